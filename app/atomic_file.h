@@ -1,0 +1,14 @@
+#pragma once
+// Files are written whole beside their target and renamed over it, so a crash
+// or a full disk leaves the previous file intact.
+#include <string>
+#include <string_view>
+
+// Writes content to path through a temporary file in the same folder.
+// Returns true when the new content is in place; on failure the target is
+// untouched and no temporary file is left behind.
+bool WriteFileAtomically(const std::string& path, std::string_view content);
+
+// Moves an already written temporary file over target (same folder); false
+// (and the temporary removed) on failure.
+bool ReplaceFile(const std::string& temporary, const std::string& target);

@@ -1,0 +1,15 @@
+# One interface target that every library, program and test links for the
+# project-wide language level, warnings and sanitizer switches.
+add_library(qv_options INTERFACE)
+target_compile_features(qv_options INTERFACE cxx_std_20)
+target_compile_options(qv_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
+    -Woverloaded-virtual -Wimplicit-fallthrough)
+target_include_directories(qv_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+set(QV_SANITIZE "" CACHE STRING "Sanitizers for every target: empty, 'address;undefined' or 'thread'")
+if(QV_SANITIZE)
+    list(JOIN QV_SANITIZE "," _qv_sanitizers)
+    target_compile_options(qv_options INTERFACE -fsanitize=${_qv_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(qv_options INTERFACE -fsanitize=${_qv_sanitizers})
+endif()
