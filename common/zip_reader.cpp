@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/gbk_text.h"
+#include "common/relative_path.h"
 
 namespace {
 
@@ -353,20 +354,6 @@ void ExtractCurrentEntry(ZipReader& zip, const ZipEntryInfo& info, const std::st
     chmod(outputPath.c_str(), 0644 | (status.st_mode & 0111));
 }
 
-// An entry name is outside input: it may not leave the archive's folder.
-bool IsSafeEntryName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
-    if (name.size() >= 2 && name[1] == ':') return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 }  // namespace
 
 int ExtractFirstEntry(const std::string& archive, std::string& extractedPath) {
@@ -380,7 +367,7 @@ int ExtractFirstEntry(const std::string& archive, std::string& extractedPath) {
         zip.GetCurrentEntryInfo(info, nameBuffer.data(), nameBuffer.size());
         std::string name(nameBuffer.data());
         if ((info.flags & kFlagUtf8Name) == 0) name = GbkToUtf8(name);
-        if (!IsSafeEntryName(name)) return 1;
+        if (!IsSafeRelativePath(name)) return 1;  // an entry name is outside input
         const std::filesystem::path folder = std::filesystem::absolute(archive).parent_path();
         extractedPath = (folder / name).string();
         ExtractCurrentEntry(zip, info, extractedPath);
