@@ -1,7 +1,9 @@
 #include "launcher/updater.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "app/atomic_file.h"
 #include "app/gbk_text.h"
@@ -24,7 +26,10 @@ std::string DigestOf(const std::string& path) {
 }  // namespace
 
 void Updater::Run() {
-    folder_ = GetProgramFolder(true);
+    // Absolute, so that paths stay right after the folder becomes current.
+    folder_ = std::filesystem::absolute(GetProgramFolder()).string();
+    std::error_code error;
+    std::filesystem::current_path(folder_, error);
     view_.SetStatusText(Gbk("启动Quovix....正在检查文件,请等待...."));
     MakePath(folder_ + "data/");
     const std::string page = FetchPage(ServiceSetting(kUpdateServerKey));
