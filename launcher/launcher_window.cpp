@@ -121,8 +121,8 @@ void LauncherWindow::closeEvent(QCloseEvent* event) {
 
 void LauncherWindow::StartMainProgram() {
     if (QFileInfo(mainProgram_).isFile()) {
-        QProcess::startDetached(mainProgram_, {"runmain"},
-                                QString::fromStdString(GetProgramFolder()));
+        // The update made the program folder current.
+        QProcess::startDetached(mainProgram_, {"runmain"}, QDir::currentPath());
         return;
     }
     const QString site = FromGbk(ServiceSetting(kProductSiteKey));
