@@ -15,6 +15,7 @@
 #include "common/md5.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
+#include "tests/support/zip_builder.h"
 
 namespace {
 
@@ -40,16 +41,13 @@ private:
     std::vector<std::string> texts_;
 };
 
-// An archive of one deflated entry, made by Python's zipfile.
+// An archive of one deflated entry.
 std::string ZipOf(const std::string& entryName, const std::string& content) {
-    TempFolder scratch;
-    scratch.Write("content", content);
-    const std::string command =
-        "cd '" + scratch.Path() +
-        "' && python3 -c \"import zipfile; z = zipfile.ZipFile('a.zip', 'w', "
-        "zipfile.ZIP_DEFLATED); z.write('content', '" +
-        entryName + "'); z.close()\"";
-    return std::system(command.c_str()) == 0 ? scratch.Read("a.zip") : std::string();
+    EntrySpec spec;
+    spec.name = entryName;
+    spec.content = content;
+    spec.method = 8;
+    return Craft(spec).bytes;
 }
 
 std::string Upper(std::string text) {
@@ -248,7 +246,8 @@ TEST_F(UpdaterTest, BringsListedFilesUpToDate) {
 
 TEST_F(UpdaterTest, ShowsItsStepsAndAsksForTheVersionedPage) {
     TempFolder home;
-    SetPage("[HTML_END]\r\n[FILE_LIST_BEGIN]\r\n" + Entry(digest_, "data\\gpid.dat", "/f/new.dat"));
+    SetPage("x\r\n[HTML_END]\r\n[FILE_LIST_BEGIN]\r\n" +
+            Entry(digest_, "data\\gpid.dat", "/f/new.dat"));
     const std::size_t first = server_.RequestCount();
     const auto texts = RunIn(home, server_.Url("/"));
     ASSERT_GE(texts.size(), 4u);
