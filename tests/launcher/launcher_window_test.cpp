@@ -159,7 +159,7 @@ TEST_F(LauncherWindowTest, ContextMenuOpensTheAboutBox) {
 TEST_F(LauncherWindowTest, StartsTheMainProgramWhateverTheServerDid) {
     TestHttpServer server;
     const std::string content = "fresh data\r\n";
-    server.Serve("/good/qvstart/main.asp", "[HTML_END]\r\n[FILE_LIST_BEGIN]\r\n" +
+    server.Serve("/good/qvstart/main.asp", "page\r\n[HTML_END]\r\n[FILE_LIST_BEGIN]\r\n" +
                                                Md5::HexOf(content) + " data\\gpid.dat " +
                                                server.Url("/f/gpid.dat") + "\r\n");
     server.Serve("/f/gpid.dat", content);
