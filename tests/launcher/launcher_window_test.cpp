@@ -26,15 +26,24 @@
 
 namespace {
 
-void EnsureApplication() {
-    static std::unique_ptr<QApplication> app;
-    if (app) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "launcher_window_tests";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
+// The application lives from before the first test to after the last.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[32] = "launcher_window_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 // Runs the event loop until done() holds; false when it never does.
 bool WaitFor(const std::function<bool()>& done) {
@@ -71,7 +80,6 @@ private:
 class LauncherWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApplication();
         setenv("QUOVIX_HOME", home_.Path().c_str(), 1);
         SetConfig("");
         SetMessageHook([this](const QString& caption, const QString& text) {
