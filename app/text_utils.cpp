@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/gbk_text.h"
@@ -30,7 +31,9 @@ std::string UrlEncode(const std::string& text) {
     return out;
 }
 
-std::string Utf8ToAnsi(const std::string& utf8) { return Utf8ToGbk(utf8); }
+std::string Utf8ToAnsi(const std::string& utf8) {
+    return Utf8ToGbk(utf8);
+}
 
 std::string FormatAmount(double yuan) {
     static const std::string kYuan = Gbk("元"), kWan = Gbk("万"), kYi = Gbk("亿");
@@ -60,11 +63,43 @@ std::string_view SkipNumberPrefix(std::string_view text) {
     return text;
 }
 
+// Plain decimals ("10.120", "-3.5") of up to 15 digits: the digits as an exact
+// integer divided by an exact power of ten is the correctly rounded value, the
+// same as the general parser gives, several times faster.
+bool ParsePlainDecimal(std::string_view text, double& value) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) ++i;
+    std::uint64_t digits = 0;
+    int count = 0, fraction = -1;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15) return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (fraction >= 0) ++fraction;
+        } else if (c == '.' && fraction < 0) {
+            fraction = 0;
+        } else if (c == 'e' || c == 'E') {
+            return false;
+        } else {
+            break;
+        }
+    }
+    if (count == 0) return false;
+    value = static_cast<double>(digits) / kPowers[fraction > 0 ? fraction : 0];
+    if (negative) value = -value;
+    return true;
+}
+
 }  // namespace
 
 double ParseDouble(std::string_view text) {
     text = SkipNumberPrefix(text);
     double value = 0;
+    if (ParsePlainDecimal(text, value)) return value;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) return 0;
     return result.ec == std::errc() ? value : 0;

@@ -1,0 +1,17 @@
+#include "quotes/quote_list_request.h"
+
+#include "app/service_settings.h"
+
+std::string QuoteListRequest(const std::string& serviceRoot,
+                             const std::vector<std::string>& codes) {
+    std::string url = serviceRoot + "/list=";
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (i > 0) url.push_back(',');
+        url += codes[i];
+    }
+    return url;
+}
+
+std::string QuoteListRequest(const std::vector<std::string>& codes) {
+    return QuoteListRequest(ServiceSetting(kQuoteServiceKey), codes);
+}
