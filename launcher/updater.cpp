@@ -28,6 +28,7 @@ std::string DigestOf(const std::string& path) {
 void Updater::Run() {
     // Absolute, so that paths stay right after the folder becomes current.
     folder_ = std::filesystem::absolute(GetProgramFolder()).string();
+    MakePath(folder_);
     std::error_code error;
     std::filesystem::current_path(folder_, error);
     view_.SetStatusText(Gbk("启动Quovix....正在检查文件,请等待...."));

@@ -271,6 +271,18 @@ TEST_F(UpdaterTest, WithoutAServerKeepsThePageAndUpdatesNothing) {
     }
 }
 
+TEST_F(UpdaterTest, MakesARelativeWorkingFolderCurrent) {
+    TempFolder parent;
+    std::filesystem::current_path(parent.Path());
+    setenv("QUOVIX_HOME", "profile", 1);
+    parent.Write("profile/data/config.ini", "[UPDATE_SERVER]\n" + server_.Url("") + "\n");
+    SetPage("page\r\n[HTML_END]\r\n");
+    RecordingView view;
+    Updater(view, {}).Run();
+    EXPECT_EQ(std::filesystem::current_path().string() + "/", parent / "profile/");
+    EXPECT_EQ(parent.Read("profile/data/main.htm"), "page\r\n[HTML_END]\r\n");
+}
+
 TEST_F(UpdaterTest, WorkerReportsTheEndOrIsStoppedWithoutIt) {
     TempFolder home;
     setenv("QUOVIX_HOME", home.Path().c_str(), 1);
