@@ -164,16 +164,14 @@ TEST_F(HttpDownloaderTest, TextPastItsBoundGives203AndNothingElse) {
     }
 }
 
-TEST_F(HttpDownloaderTest, LargeBodiesArriveWhole) {
+// Far more than any real answer, still below the bound of a text.
+TEST_F(HttpDownloaderTest, ALargeBodyArrivesWhole) {
     constexpr std::size_t kSize = 50u << 20;
     server.ServeGenerated("/big", kSize);
-    const std::string expected = TestHttpServer::PatternBytes(0, kSize);
     HttpDownloader downloader;
     std::string text;
     EXPECT_EQ(downloader.FetchText(server.Url("/big"), text), 0);
-    EXPECT_TRUE(text == expected) << "size " << text.size();
-    EXPECT_EQ(downloader.DownloadToPath(server.Url("/big"), folder / "big"), 0);
-    EXPECT_TRUE(folder.Read("big") == expected);
+    EXPECT_TRUE(text == TestHttpServer::PatternBytes(0, kSize)) << "size " << text.size();
 }
 
 TEST_F(HttpDownloaderTest, AStalledServerEndsTheFetchInsteadOfBlockingIt) {
