@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -140,6 +141,20 @@ TEST_F(HttpDownloaderTest, SendsItsUserAgentNoCacheAndTheRefererWhenSet) {
     EXPECT_FALSE(requests[1].hasReferer);
     EXPECT_EQ(cacheControl, "no-cache");
     EXPECT_EQ(pragma, "no-cache");
+}
+
+TEST_F(HttpDownloaderTest, GoesThroughTheProxyThatTheEnvironmentNames) {
+    server.Handle(
+        ".*", [](const auto&, auto& response) { response.set_content("via proxy", "text/plain"); });
+    setenv("http_proxy", server.Url("").c_str(), 1);
+    HttpDownloader downloader;
+    std::string text;
+    const int result = downloader.FetchText("http://quotes.invalid/list=sh600000", text);
+    unsetenv("http_proxy");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(text, "via proxy");
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(server.Requests()[0].target, "http://quotes.invalid/list=sh600000");
 }
 
 TEST_F(HttpDownloaderTest, TextPastItsBoundGives203AndNothingElse) {

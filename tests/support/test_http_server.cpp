@@ -1,6 +1,7 @@
 #include "tests/support/test_http_server.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -22,6 +23,8 @@ std::string ExactPath(const std::string& path) {
 }  // namespace
 
 TestHttpServer::TestHttpServer() {
+    // A proxy named by the environment must not stand between a test and its server.
+    setenv("no_proxy", "127.0.0.1", 1);
     // Short waits for a request, so that a client that connects and then says
     // nothing cannot hold the destructor for long.
     server_.set_keep_alive_max_count(1);
