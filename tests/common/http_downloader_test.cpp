@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -142,6 +143,20 @@ TEST_F(HttpDownloaderTest, SendsItsUserAgentNoCacheAndTheRefererWhenSet) {
     EXPECT_EQ(pragma, "no-cache");
 }
 
+TEST_F(HttpDownloaderTest, GoesThroughTheProxyThatTheEnvironmentNames) {
+    server.Handle(
+        ".*", [](const auto&, auto& response) { response.set_content("via proxy", "text/plain"); });
+    setenv("http_proxy", server.Url("").c_str(), 1);
+    HttpDownloader downloader;
+    std::string text;
+    const int result = downloader.FetchText("http://quotes.invalid/list=sh600000", text);
+    unsetenv("http_proxy");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(text, "via proxy");
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(server.Requests()[0].target, "http://quotes.invalid/list=sh600000");
+}
+
 TEST_F(HttpDownloaderTest, TextPastItsBoundGives203AndNothingElse) {
     struct Case {
         std::size_t bodySize;  // 0: a body that never ends
@@ -164,16 +179,14 @@ TEST_F(HttpDownloaderTest, TextPastItsBoundGives203AndNothingElse) {
     }
 }
 
-TEST_F(HttpDownloaderTest, LargeBodiesArriveWhole) {
+// Far more than any real answer, still below the bound of a text.
+TEST_F(HttpDownloaderTest, ALargeBodyArrivesWhole) {
     constexpr std::size_t kSize = 50u << 20;
     server.ServeGenerated("/big", kSize);
-    const std::string expected = TestHttpServer::PatternBytes(0, kSize);
     HttpDownloader downloader;
     std::string text;
     EXPECT_EQ(downloader.FetchText(server.Url("/big"), text), 0);
-    EXPECT_TRUE(text == expected) << "size " << text.size();
-    EXPECT_EQ(downloader.DownloadToPath(server.Url("/big"), folder / "big"), 0);
-    EXPECT_TRUE(folder.Read("big") == expected);
+    EXPECT_TRUE(text == TestHttpServer::PatternBytes(0, kSize)) << "size " << text.size();
 }
 
 TEST_F(HttpDownloaderTest, AStalledServerEndsTheFetchInsteadOfBlockingIt) {

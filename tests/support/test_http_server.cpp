@@ -1,28 +1,35 @@
 #include "tests/support/test_http_server.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <regex>
 #include <stdexcept>
 
 namespace {
 
 constexpr std::size_t kGeneratedBlock = 64 * 1024;
 
+// A route pattern that matches exactly path.
 std::string ExactPath(const std::string& path) {
-    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
-    return std::regex_replace(path, special, R"(\$&)");
+    std::string pattern;
+    for (char c : path) {
+        if (c != '\0' && std::strchr(".^$|()[]{}*+?\\", c) != nullptr) pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
 }
 
 }  // namespace
 
 TestHttpServer::TestHttpServer() {
-    // Short socket waits so that a client that connects and then stalls
-    // cannot hold the destructor for long.
+    // A proxy named by the environment must not stand between a test and its server.
+    setenv("no_proxy", "127.0.0.1", 1);
+    // Short waits for a request, so that a client that connects and then says
+    // nothing cannot hold the destructor for long.
     server_.set_keep_alive_max_count(1);
     server_.set_keep_alive_timeout(1);
     server_.set_read_timeout(1, 0);
-    server_.set_write_timeout(1, 0);
     server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         Request record{request.path, request.target, request.get_header_value("Referer"),
                        request.get_header_value("User-Agent"), request.has_header("Referer")};
@@ -146,8 +153,16 @@ void TestHttpServer::Handle(const std::string& pathPattern, Handler handler) {
 
 std::string TestHttpServer::PatternBytes(std::size_t offset, std::size_t count) {
     // Printable bytes with a prime period, so a block out of place shows.
-    std::string bytes(count, ' ');
-    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>('!' + (offset + i) % 89);
+    constexpr std::size_t kPeriod = 89;
+    static const std::string period = [] {
+        std::string bytes(kPeriod, ' ');
+        for (std::size_t i = 0; i < kPeriod; ++i) bytes[i] = static_cast<char>('!' + i);
+        return bytes;
+    }();
+    std::string bytes;
+    bytes.reserve(count);
+    for (std::size_t at = offset % kPeriod; bytes.size() < count; at = 0)
+        bytes.append(period, at, count - bytes.size());
     return bytes;
 }
 
