@@ -22,7 +22,7 @@ constexpr auto kPromptly = 2s;
 
 const std::string kGoodBody = TestHttpServer::PatternBytes(0, 300);
 
-// Shortened limits for the test's downloaders, the defaults again afterwards.
+// Limits for one test, the defaults again afterwards.
 class LimitsScope {
 public:
     explicit LimitsScope(const HttpDownloader::Limits& limits) {
@@ -30,15 +30,6 @@ public:
     }
     ~LimitsScope() { HttpDownloader::SetDefaultLimits({}); }
 };
-
-HttpDownloader::Limits ShortLimits() {
-    HttpDownloader::Limits limits;
-    limits.textConnect = 2s;
-    // Longer than the drip's gaps, so only the rule on too little data ends it.
-    limits.textStall = 1500ms;
-    limits.fileTimeout = 1500ms;
-    return limits;
-}
 
 void WaitForRequest(const TestHttpServer& server) {
     while (server.RequestCount() == 0) std::this_thread::yield();
@@ -79,7 +70,7 @@ TEST(HttpDownloaderLimitsTest, AFilePastItsBoundGives201) {
 // A byte a second never stalls outright; it is given up as too slow at the
 // stall time, keeping what arrived.
 TEST(HttpDownloaderLimitsTest, ATrickleIsGivenUpKeepingWhatArrived) {
-    const LimitsScope scope(ShortLimits());
+    const ShortDownloadLimits limits;
     TestHttpServer server;
     ServeMisbehaving(server, "/drip", Misbehaviour::kDrip, kGoodBody);
     TempFolder folder;

@@ -62,7 +62,3 @@ void ServeMisbehaving(TestHttpServer& server, const std::string& path, Misbehavi
             return;
     }
 }
-
-bool EndsOnlyByABound(Misbehaviour what) {
-    return what == Misbehaviour::kNeverAnswers || what == Misbehaviour::kDrip;
-}

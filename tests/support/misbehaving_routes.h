@@ -1,9 +1,11 @@
 #pragma once
 // The ways a server can misbehave, as routes of the loopback test server, so
 // that every worker is tried against the same list.
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "common/http_downloader.h"
 #include "tests/support/test_http_server.h"
 
 enum class Misbehaviour {
@@ -30,5 +32,22 @@ const std::vector<MisbehaviourCase>& AllMisbehaviours();
 void ServeMisbehaving(TestHttpServer& server, const std::string& path, Misbehaviour what,
                       const std::string& goodBody);
 
-// True for the ways that end only by a bound or a stop request.
-bool EndsOnlyByABound(Misbehaviour what);
+// Shortened bounds for every downloader made while the object lives (the
+// defaults again afterwards), so that a server that never answers or drips
+// ends a transfer within seconds. The stall time is longer than the drip's
+// gaps: only the rule on too little data ends a drip.
+class ShortDownloadLimits {
+public:
+    ShortDownloadLimits() {
+        using namespace std::chrono_literals;
+        HttpDownloader::Limits limits;
+        limits.textConnect = 2s;
+        limits.textStall = 1500ms;
+        limits.fileTimeout = 1500ms;
+        limits.maxFileSize = 8u << 20;
+        HttpDownloader::SetDefaultLimits(limits);
+    }
+    ~ShortDownloadLimits() { HttpDownloader::SetDefaultLimits({}); }
+    ShortDownloadLimits(const ShortDownloadLimits&) = delete;
+    ShortDownloadLimits& operator=(const ShortDownloadLimits&) = delete;
+};
