@@ -20,7 +20,7 @@ double OnGrid(double price, double tick) {
 }  // namespace
 
 PriceModel::PriceModel(const StockUniverse& universe)
-    : universe_(universe), closeCache_(universe.Stocks().size(), ClosePair{INT32_MIN, 0, 0}) {}
+    : universe_(universe), cache_(universe.Stocks().size()) {}
 
 double PriceModel::Step(const StockInfo& stock, double price, int ordinal) const {
     // A day's move stays inside the limit (with room for the price grid).
@@ -52,20 +52,33 @@ std::vector<double> PriceModel::Closes(const StockInfo& stock, int first, int la
     return closes;
 }
 
+std::size_t PriceModel::SlotOf(const StockInfo& stock) const {
+    return static_cast<std::size_t>(&stock - universe_.Stocks().data());
+}
+
 DayPath PriceModel::Day(const StockInfo& stock, int ordinal) const {
-    const auto slot = static_cast<std::size_t>(&stock - universe_.Stocks().data());
-    ClosePair pair;
+    const std::size_t slot = SlotOf(stock);
+    double prevClose = 0, close = 0;
+    bool known = false;
     {
         std::lock_guard lock(cacheLock_);
-        pair = closeCache_[slot];
+        const StockCache& cached = cache_[slot];
+        known = cached.ordinal == ordinal;
+        prevClose = cached.prevClose;
+        close = cached.close;
     }
-    if (pair.ordinal != ordinal) {
+    if (!known) {
         const auto closes = Closes(stock, ordinal - 1, ordinal);
-        pair = {ordinal, closes[0], closes[1]};
+        prevClose = closes[0];
+        close = closes[1];
         std::lock_guard lock(cacheLock_);
-        closeCache_[slot] = pair;
+        StockCache& cached = cache_[slot];
+        cached.ordinal = ordinal;
+        cached.prevClose = prevClose;
+        cached.close = close;
+        cached.quoteLabel = INT32_MIN;
     }
-    return DayBetween(stock, ordinal, pair.prevClose, pair.close);
+    return DayBetween(stock, ordinal, prevClose, close);
 }
 
 DayPath PriceModel::DayBetween(const StockInfo& stock, int ordinal, double prevClose,
@@ -147,7 +160,24 @@ MarketQuote PriceModel::QuoteAtLabel(const StockInfo& stock, const DayPath& day,
 }
 
 MarketQuote PriceModel::Quote(const StockInfo& stock, const MarketMoment& moment) const {
-    MarketQuote quote = QuoteAtLabel(stock, Day(stock, moment.ordinal), moment.lastLabel);
+    const std::size_t slot = SlotOf(stock);
+    MarketQuote quote;
+    bool known = false;
+    {
+        std::lock_guard lock(cacheLock_);
+        const StockCache& cached = cache_[slot];
+        known = cached.ordinal == moment.ordinal && cached.quoteLabel == moment.lastLabel;
+        if (known) quote = cached.quote;
+    }
+    if (!known) {
+        quote = QuoteAtLabel(stock, Day(stock, moment.ordinal), moment.lastLabel);
+        std::lock_guard lock(cacheLock_);
+        StockCache& cached = cache_[slot];
+        if (cached.ordinal == moment.ordinal) {
+            cached.quoteLabel = moment.lastLabel;
+            cached.quote = quote;
+        }
+    }
     quote.date = moment.date;
     quote.time = moment.timeText;
     return quote;

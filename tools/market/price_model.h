@@ -5,6 +5,7 @@
 // history, the quotes and the daily bars agree with each other and any minute
 // can be computed on demand.
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,13 +51,19 @@ public:
 
 private:
     double Step(const StockInfo& stock, double price, int ordinal) const;
+    std::size_t SlotOf(const StockInfo& stock) const;
 
-    struct ClosePair {
-        int ordinal = 0;
+    // Per stock, the closes of the last day asked for and the quote of the last
+    // minute asked for: a pass over the whole market within a minute computes
+    // each stock once.
+    struct StockCache {
+        int ordinal = INT32_MIN;
         double prevClose = 0, close = 0;
+        int quoteLabel = INT32_MIN;
+        MarketQuote quote;
     };
 
     const StockUniverse& universe_;
     mutable std::mutex cacheLock_;
-    mutable std::vector<ClosePair> closeCache_;  // per stock, the last day asked for
+    mutable std::vector<StockCache> cache_;
 };
