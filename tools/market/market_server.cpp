@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <charconv>
 #include <memory>
 #include <thread>
 
@@ -272,8 +273,10 @@ MarketServer::Answer MarketServer::DirectoryArchive(const httplib::Request&) con
 }
 
 MarketServer::Answer MarketServer::Published(const httplib::Request& request) const {
-    const std::size_t index = std::stoul(request.matches[1].str());
-    bool ok = index < options_.published.size();
+    const std::string number = request.matches[1].str();
+    std::size_t index = 0;
+    const auto parsed = std::from_chars(number.data(), number.data() + number.size(), index);
+    bool ok = parsed.ec == std::errc() && index < options_.published.size();
     std::string bytes = ok ? ReadWhole(options_.published[index].path, ok) : std::string();
     if (!ok) return {404, "text/html", ErrorPage(404)};
     return {200, "application/octet-stream", std::move(bytes)};
