@@ -199,6 +199,18 @@ TEST_F(MarketServerTest, StopsCleanlyWhileAConnectionIsHeld) {
     EXPECT_EQ(market_.Stop(), 0);
 }
 
+TEST(MarketProgramTest, Utf8MoneyFlowAndNoRefererNeeded) {
+    MarketProcess market({"--seed", "7", "--time", kTime, "--utf8-money-flow"});
+    httplib::Client client("127.0.0.1", market.Port());
+    EXPECT_EQ(client.Get("/list=sh600000")->status, 200);
+    auto page = client.Get("/moneyflow/600000.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    const StockInfo& stock = *Model().Universe().Find("sh600000");
+    const MarketQuote quote = Model().Quote(stock, Moment());
+    EXPECT_EQ(page->body, MoneyFlowPage(quote, FlowOf(quote, Moment().ordinal), true));
+}
+
 TEST(MarketProgramTest, WritesTheDirectoryAndExits) {
     const TempFolder folder;
     const std::string command =
