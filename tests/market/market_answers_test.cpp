@@ -10,6 +10,8 @@
 #include "app/line_reader.h"
 #include "app/section_file.h"
 #include "app/text_utils.h"
+#include "common/zip_reader.h"
+#include "launcher/update_list.h"
 #include "quotes/stock_quote.h"
 #include "tests/support/temp_folder.h"
 #include "tools/market/chart_picture.h"
@@ -309,6 +311,9 @@ TEST(ZipPackTest, OneDeflatedEntryThatUnzips) {
     EXPECT_EQ(unzGoToNextFile(zip), UNZ_END_OF_LIST_OF_FILE);
     unzClose(zip);
     EXPECT_EQ(unpacked, content);
+    // The launcher's reader takes it too.
+    ASSERT_EQ(ExtractFirstEntryTo(path, folder / "out.dat"), 0);
+    EXPECT_EQ(folder.Read("out.dat"), content);
 }
 
 TEST(UpdatePageTest, SettingsPageReadsWithTheSettingsReaders) {
@@ -324,11 +329,12 @@ TEST(UpdatePageTest, SettingsPageReadsWithTheSettingsReaders) {
     EXPECT_EQ(settings.GetValue("[GP_MONEY_DATA]"),
               base + "/moneyflow/***S_ID***.html?code=***ID***&tm=***TM***");
     std::vector<std::string> items(10);
-    ASSERT_EQ(settings.GetList("[FILE_LIST_BEGIN]", "[FILE_LIST_END]", items, 10), 2);
-    FieldList fields;
-    ASSERT_EQ(fields.Split(items[0], ' '), 3);
-    EXPECT_EQ(fields[1], "data/gpid.dat");
-    EXPECT_NE(fields[2].find(".zip"), std::string::npos);
+    ASSERT_EQ(settings.GetList(kListBeginKey, kListEndLine, items, 10), 2);
+    UpdateEntry entry;
+    ASSERT_TRUE(ParseUpdateEntry(items[0], entry));
+    EXPECT_EQ(entry.path, "data/gpid.dat");
+    EXPECT_TRUE(IsArchiveAddress(entry.address));
+    EXPECT_TRUE(IsAcceptedPage(page));
 }
 
 TEST(UpdatePageTest, PublishedFilesNameASafeTarget) {

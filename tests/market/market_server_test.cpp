@@ -2,12 +2,12 @@
 // faults and a clean stop.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <unzip.h>
-
-#include <openssl/evp.h>
 
 #include "app/field_list.h"
 #include "app/section_file.h"
+#include "common/md5.h"
+#include "common/zip_reader.h"
+#include "launcher/update_list.h"
 #include "tests/support/market_process.h"
 #include "tests/support/temp_folder.h"
 #include "tools/market/chart_picture.h"
@@ -31,29 +31,10 @@ MarketMoment Moment() {
     return MomentAt(ParseMarketTime(kTime).value());
 }
 
-std::string Md5Hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    std::string text;
-    char hex[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-        text += hex;
-    }
-    return text;
-}
-
+// The first entry of an archive, read by the launcher's ZIP reader.
 std::string Unzip(const TempFolder& folder, const std::string& archive) {
-    unzFile zip = unzOpen(folder.Write("got.zip", archive).c_str());
-    if (zip == nullptr || unzGoToFirstFile(zip) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
-        return "?";
-    std::string content;
-    char buffer[65536];
-    for (int n; (n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;)
-        content.append(buffer, static_cast<std::size_t>(n));
-    unzClose(zip);
-    return content;
+    if (ExtractFirstEntryTo(folder.Write("got.zip", archive), folder / "got.dat") != 0) return "?";
+    return folder.Read("got.dat");
 }
 
 class MarketServerTest : public ::testing::Test {
@@ -125,26 +106,32 @@ TEST_F(MarketServerTest, EveryServiceAnswersLikeTheLibrary) {
 
 TEST_F(MarketServerTest, UpdateListDeliversFilesWithTheirDigests) {
     const std::string page = Get("/qvstart/main.asp?Ver=201")->body;
+    ASSERT_TRUE(IsAcceptedPage(page));
     SectionFile settings;
     settings.Load(folder_.Write("main.htm", page));
     EXPECT_EQ(settings.GetValue("[GP_DATA]"), market_.Base() + "/hq/minute/***ID***");
-    std::vector<std::string> entries(10);
-    ASSERT_EQ(settings.GetList("[FILE_LIST_BEGIN]", "[FILE_LIST_END]", entries, 10), 2);
-    EXPECT_GT(page.find("[HTML_END]"), 0u);
+    std::vector<std::string> lines(10);
+    ASSERT_EQ(settings.GetList(kListBeginKey, kListEndLine, lines, 10), 2);
 
-    FieldList fields;
-    fields.Split(entries[0], ' ');
-    EXPECT_EQ(fields[1], "data/gpid.dat");
-    ASSERT_TRUE(fields[2].starts_with(market_.Base()));
-    const std::string archive = Get(fields[2].substr(market_.Base().size()))->body;
-    const std::string directory = Unzip(folder_, archive);
-    EXPECT_EQ(directory, DirectoryText(Model().Universe()));
-    EXPECT_EQ(fields[0], Md5Hex(directory));
+    UpdateEntry directory, notes;
+    ASSERT_TRUE(ParseUpdateEntry(lines[0], directory));
+    ASSERT_TRUE(ParseUpdateEntry(lines[1], notes));
+    EXPECT_EQ(directory.path, "data/gpid.dat");
+    EXPECT_TRUE(IsArchiveAddress(directory.address));
+    ASSERT_TRUE(directory.address.starts_with(market_.Base()));
+    const std::string unpacked =
+        Unzip(folder_, Get(directory.address.substr(market_.Base().size()))->body);
+    EXPECT_EQ(unpacked, DirectoryText(Model().Universe()));
+    std::string digest;
+    ASSERT_EQ(DigestFile(folder_ / "got.dat", digest), 0);
+    EXPECT_EQ(directory.digest, digest);
 
-    fields.Split(entries[1], ' ');
-    EXPECT_EQ(fields[1], "data/notes.txt");
-    EXPECT_EQ(Get(fields[2].substr(market_.Base().size()))->body, "published content\r\n");
-    EXPECT_EQ(fields[0], Md5Hex("published content\r\n"));
+    EXPECT_EQ(notes.path, "data/notes.txt");
+    EXPECT_FALSE(IsArchiveAddress(notes.address));
+    EXPECT_EQ(Get(notes.address.substr(market_.Base().size()))->body, "published content\r\n");
+    digest.clear();
+    ASSERT_EQ(DigestFile(published_, digest), 0);
+    EXPECT_EQ(notes.digest, digest);
 }
 
 TEST_F(MarketServerTest, LogsEveryRequestWithItsReferer) {

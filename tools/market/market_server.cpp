@@ -1,12 +1,10 @@
 #include "tools/market/market_server.h"
 
-#include <openssl/evp.h>
-
 #include <charconv>
 #include <memory>
 #include <thread>
 
-#include "app/atomic_file.h"
+#include "common/md5.h"
 #include "tools/market/chart_picture.h"
 #include "tools/market/money_flow.h"
 #include "tools/market/quote_lines.h"
@@ -47,20 +45,6 @@ std::string ReadWhole(const std::string& path, bool& ok) {
         bytes.append(buffer, n);
     std::fclose(file);
     return bytes;
-}
-
-// Lowercase hexadecimal MD5 of bytes, as the update list names files.
-std::string DigestOf(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text += kHex[digest[i] >> 4];
-        text += kHex[digest[i] & 15];
-    }
-    return text;
 }
 
 }  // namespace
@@ -257,12 +241,11 @@ MarketServer::Answer MarketServer::Chart(const httplib::Request& request) const 
 
 MarketServer::Answer MarketServer::Settings(const httplib::Request&) const {
     std::vector<UpdateEntry> entries{
-        {DigestOf(directory_), "data/gpid.dat", Base() + "/update/gpid.zip"}};
+        {Md5::HexOf(directory_), "data/gpid.dat", Base() + "/update/gpid.zip"}};
     for (std::size_t i = 0; i < options_.published.size(); ++i) {
-        bool readable = false;
-        const std::string bytes = ReadWhole(options_.published[i].path, readable);
-        if (readable)
-            entries.push_back({DigestOf(bytes), options_.published[i].target,
+        std::string digest;
+        if (DigestFile(options_.published[i].path, digest) == 0)
+            entries.push_back({digest, options_.published[i].target,
                                Base() + "/update/file/" + std::to_string(i)});
     }
     return {200, "text/html; charset=gb2312", SettingsPage(Base(), entries)};

@@ -45,7 +45,7 @@ std::string SettingsPage(const std::string& base, const std::vector<UpdateEntry>
         "[FILE_LIST_BEGIN]\r\n"
         "// digest  file  address\r\n";
     for (const UpdateEntry& entry : entries)
-        page += entry.digest + ' ' + entry.target + ' ' + entry.address + "\r\n";
+        page += entry.digest + ' ' + entry.path + ' ' + entry.address + "\r\n";
     page += "[FILE_LIST_END]\r\n[HTML_END]\r\n</body>\r\n</html>\r\n";
     return page;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "launcher/update_list.h"
+
 // A file given with --publish: TARGET=PATH installs PATH as TARGET (relative to
 // the program folder); a bare PATH installs it under its own file name.
 struct PublishedFile {
@@ -14,16 +16,9 @@ struct PublishedFile {
 };
 std::optional<PublishedFile> ParsePublishedFile(std::string_view argument);
 
-// One line of the update list: digest, path in the program folder, address.
-struct UpdateEntry {
-    std::string digest;
-    std::string target;
-    std::string address;
-};
-
 // Address templates that point back at the server at base (http://host:port).
 std::string MinuteHistoryTemplate(const std::string& base);
 std::string MoneyFlowTemplate(const std::string& base);
 
-// The whole page, CR LF lines.
+// The whole page, CR LF lines; entries name their file with "/" separators.
 std::string SettingsPage(const std::string& base, const std::vector<UpdateEntry>& entries);
