@@ -40,7 +40,7 @@ struct MainForceFeedSettings {
     // The wait after a cycle, ended early by RequestMainForceRefresh.
     std::chrono::milliseconds waitInterval{std::chrono::seconds(600)};
     // The clock that the minimum gap is measured on.
-    Clock clock = &std::chrono::steady_clock::now;
+    Clock clock = [] { return std::chrono::steady_clock::now(); };
 };
 
 class MainForceFeed {
