@@ -26,24 +26,20 @@
 // A stock detail window as the manager reaches it.
 class DetailWindowListener {
 public:
+    virtual ~DetailWindowListener() = default;
     // flag 1: the window was just attached, every minute up to series.current
     // counts; flag 0: one more line was stored into the current slot.
     virtual void UpdateFromSeries(const MinuteSeries& series, int flag) = 0;
-
-protected:
-    ~DetailWindowListener() = default;
 };
 
 // The main window as the manager and the poll thread reach it.
 class QuoteListener {
 public:
+    virtual ~QuoteListener() = default;
     // A line for code was stored; series.slots[series.current] is its quote.
     virtual void OnQuoteStored(const std::string& code, const MinuteSeries& series) = 0;
     // The text of the poll's status field, once per cycle.
     virtual void OnPollStatus(const std::string& text) = 0;
-
-protected:
-    ~QuoteListener() = default;
 };
 
 class QuoteManager {
