@@ -1,6 +1,7 @@
 #include "quotes/quote_row_update.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "app/gbk_text.h"
 #include "app/text_utils.h"
@@ -13,6 +14,25 @@ std::string Fixed(double value, int decimals) {
     const auto result =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
     return std::string(text, result.ptr);
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// GbkCompareNoCase(a, b) == 0 without lowering copies of both: the quote update
+// compares every row with every stored code.
+bool SameTextNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size();) {
+        const std::size_t length = GbkCharLength(a, i);
+        if (length != GbkCharLength(b, i)) return false;
+        if (length == 1 ? AsciiLower(a[i]) != AsciiLower(b[i])
+                        : a.compare(i, 2, b.substr(i, 2)) != 0)
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -43,7 +63,7 @@ QuoteRowsUpdate UpdateQuoteRows(QuoteRowTable& rows, const std::string& code,
     if (!(quote.high > 0)) return update;
     const bool index = IsIndexCode(code);
     for (int row = 0; row < rows.RowCount(); ++row) {
-        if (GbkCompareNoCase(rows.Text(row, kColCode), code) != 0) continue;
+        if (!SameTextNoCase(rows.Text(row, kColCode), code)) continue;
         rows.SetText(row, kColHigh, Fixed(quote.high, 2));
         rows.SetText(row, kColPrice, Fixed(quote.price, 2));
         if (alerts.Evaluate(rows.Text(row, kColName), quote)) update.alertRaised = true;
