@@ -23,7 +23,7 @@ bool QuoteManager::Follow(const std::string& code, DetailWindowListener* window)
     for (Slot& slot : slots_) {
         if (slot.code == code && slot.window == nullptr) {
             slot.window = window;
-            AddToPollListLocked(code);
+            AddToPollList(code);
             if (window != nullptr && slot.series) window->UpdateFromSeries(*slot.series, 1);
             return true;
         }
@@ -36,7 +36,7 @@ bool QuoteManager::Follow(const std::string& code, DetailWindowListener* window)
     slot.series = std::make_unique<MinuteSeries>();
     slot.series->EnsureSlots();
     if (window != nullptr) window->UpdateFromSeries(*slot.series, 1);
-    AddToPollListLocked(code);
+    AddToPollList(code);
     return true;
 }
 
@@ -106,11 +106,6 @@ void QuoteManager::AppendToPollList(const std::string& code) {
 }
 
 void QuoteManager::AddToPollList(const std::string& code) {
-    std::lock_guard guard(lock_);
-    AddToPollListLocked(code);
-}
-
-void QuoteManager::AddToPollListLocked(const std::string& code) {
     if (std::find(pollList_.begin(), pollList_.end(), code) != pollList_.end()) return;
     pollList_.push_back(code);
     pollSelection_ = static_cast<int>(pollList_.size()) - 1;

@@ -10,6 +10,11 @@
 // hands it to the GUI thread and returns at once, and never calls back into the
 // QuoteManager. Because of the lock, once Detach(window) or
 // SetQuoteListener(nullptr) has returned, that listener is never called again.
+//
+// The main window at start: Watchlist::FollowRows, SetQuoteListener(itself),
+// QuotePoll::Start; at close: QuotePoll::Stop, then SetQuoteListener(nullptr).
+// A detail window: Follow(code, itself) when it loads, Detach(itself) when it
+// closes; FindDetailWindow tells an opener that a window is already open.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -53,7 +58,7 @@ public:
 
     // Follows code and attaches window (may be none). A slot that has the code
     // and no window takes the window; otherwise the first free slot takes both
-    // with a new series. The code joins the poll list (see AddToPollList). An
+    // with a new series. The code joins the poll list (see AppendToPollList). An
     // attached window gets UpdateFromSeries(series, 1) before this returns.
     // False when all slots are taken (or the code is empty).
     bool Follow(const std::string& code, DetailWindowListener* window);
@@ -74,11 +79,10 @@ public:
     std::optional<MinuteSeries> SeriesOf(const std::string& code) const;
 
     // The poll list. AppendToPollList adds the code as it is (duplicates kept,
-    // no mark), as the main window does at start for its rows. AddToPollList
-    // (used by Follow) adds a code not yet there, marks it selected and wakes
-    // the poll. RemoveFromPollList removes every occurrence.
+    // no mark), as the main window does at start for its rows; Follow adds a
+    // code not yet there, marks it selected and wakes the poll.
+    // RemoveFromPollList removes every occurrence (a deleted watchlist row).
     void AppendToPollList(const std::string& code);
-    void AddToPollList(const std::string& code);
     void RemoveFromPollList(const std::string& code);
     std::vector<std::string> PollList() const;
     // The marked entry, or "" when none is marked.
@@ -103,7 +107,7 @@ private:
     };
 
     int FindSlot(const std::string& code) const;
-    void AddToPollListLocked(const std::string& code);
+    void AddToPollList(const std::string& code);  // lock held
     void DispatchLine(const std::string& line);
 
     mutable std::mutex lock_;

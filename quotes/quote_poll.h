@@ -3,7 +3,8 @@
 // poll list and dispatches the answer into the QuoteManager, then sleeps for
 // the interval or until Follow wakes it. Owned by the main window: started
 // after the watchlist was followed, stopped (and joined) before the window's
-// listeners go away. Stopping is prompt, also in the middle of a request.
+// listeners go away; the QuoteManager outlives it. Stopping is prompt, also
+// in the middle of a request.
 #include <chrono>
 #include <ctime>
 #include <functional>
