@@ -94,16 +94,16 @@ TEST(ZipReaderTest, ReportsTheCauseOfEachFault) {
     };
     TempFolder folder;
     for (const auto& c : cases) {
-        EntrySpec spec;
-        spec.method = c.method;
-        spec.content = Sample(3000);
-        const Crafted crafted = Craft(spec);
+        EntryLayout layout;
+        layout.method = c.method;
+        layout.content = Sample(3000);
+        const Crafted crafted = Craft(layout);
         std::string bytes = crafted.bytes;
         c.mutate(bytes, crafted);
         std::string content;
         EXPECT_EQ(CauseOfReading(folder.Write("t.zip", bytes), &content), c.cause) << c.fault;
         if (c.cause == 0) {
-            EXPECT_EQ(content, spec.content) << c.fault;
+            EXPECT_EQ(content, layout.content) << c.fault;
         }
     }
 }
@@ -147,46 +147,46 @@ TEST(ZipReaderTest, FindsTheEndRecordBehindTheLongestComment) {
         int cause;
     } cases[] = {{0, 0}, {1021, 0}, {1022, 0}, {65535 - 22, 0}, {65535 - 21, 11}};
     for (const auto& c : cases) {
-        EntrySpec spec;
-        spec.archiveComment.assign(c.commentLength, 'c');
-        EXPECT_EQ(CauseOfReading(folder.Write("t.zip", Craft(spec).bytes)), c.cause)
+        EntryLayout layout;
+        layout.archiveComment.assign(c.commentLength, 'c');
+        EXPECT_EQ(CauseOfReading(folder.Write("t.zip", Craft(layout).bytes)), c.cause)
             << c.commentLength;
     }
 }
 
 TEST(ZipReaderTest, CopiesNameExtraAndCommentCutToTheirBuffers) {
     TempFolder folder;
-    EntrySpec spec;
-    spec.name = "payload.dat";
-    spec.extra = std::string("\x55\x54\x01\x00\x07", 5);
-    spec.entryComment = "note";
+    EntryLayout layout;
+    layout.name = "payload.dat";
+    layout.extra = std::string("\x55\x54\x01\x00\x07", 5);
+    layout.entryComment = "note";
     ZipReader zip;
-    zip.Open(folder.Write("t.zip", Craft(spec).bytes));
+    zip.Open(folder.Write("t.zip", Craft(layout).bytes));
     ZipEntryInfo info;
     char name[4];
     char extra[16];
     char comment[5];
     zip.GetCurrentEntryInfo(info, name, sizeof name, extra, sizeof extra, comment, sizeof comment);
     EXPECT_EQ(std::string(name, sizeof name), "payl");
-    EXPECT_EQ(std::string(extra, 6), spec.extra + '\0');
+    EXPECT_EQ(std::string(extra, 6), layout.extra + '\0');
     EXPECT_STREQ(comment, "note");
     EXPECT_EQ(info.nameLength, 11);
-    EXPECT_EQ(info.uncompressedSize, spec.content.size());
+    EXPECT_EQ(info.uncompressedSize, layout.content.size());
 }
 
 TEST(ExtractFirstEntryTest, ExtractsWholeEntriesOverAnExistingFile) {
     TempFolder folder;
     for (const std::uint16_t method : {0, 8}) {
-        EntrySpec spec;
-        spec.method = method;
-        spec.content = Sample(20480);
-        spec.name = "entry.dat";
+        EntryLayout layout;
+        layout.method = method;
+        layout.content = Sample(20480);
+        layout.name = "entry.dat";
         folder.Write("entry.dat", Sample(30000) + "older and longer");
         std::string extracted;
-        ASSERT_EQ(ExtractFirstEntry(folder.Write("t.zip", Craft(spec).bytes), extracted), 0)
+        ASSERT_EQ(ExtractFirstEntry(folder.Write("t.zip", Craft(layout).bytes), extracted), 0)
             << method;
         EXPECT_EQ(extracted, folder / "entry.dat");
-        EXPECT_EQ(folder.Read("entry.dat"), spec.content) << method;
+        EXPECT_EQ(folder.Read("entry.dat"), layout.content) << method;
     }
 }
 
@@ -203,11 +203,11 @@ TEST(ExtractFirstEntryTest, ClearsReadOnlyAndKeepsTheEntryTime) {
     };
     TempFolder folder;
     for (const auto& c : cases) {
-        EntrySpec spec;
-        spec.madeBy = c.madeBy;
-        spec.externalAttributes = c.attributes;
+        EntryLayout layout;
+        layout.madeBy = c.madeBy;
+        layout.externalAttributes = c.attributes;
         std::string extracted;
-        ASSERT_EQ(ExtractFirstEntry(folder.Write("t.zip", Craft(spec).bytes), extracted), 0)
+        ASSERT_EQ(ExtractFirstEntry(folder.Write("t.zip", Craft(layout).bytes), extracted), 0)
             << c.how;
         struct stat status {};
         ASSERT_EQ(stat(extracted.c_str(), &status), 0);
@@ -230,11 +230,11 @@ TEST(ExtractFirstEntryTest, NeverWritesOutsideTheArchiveFolder) {
     const char* names[] = {"../evil.dat", "sub/../../evil.dat", "..\\evil.dat",
                            "C:evil.dat",  "/evil.dat",          ".."};
     for (const char* name : names) {
-        EntrySpec spec;
-        spec.name = name;
-        if (spec.name == "/evil.dat") spec.name = folder / "evil.dat";
+        EntryLayout layout;
+        layout.name = name;
+        if (layout.name == "/evil.dat") layout.name = folder / "evil.dat";
         std::string extracted;
-        EXPECT_EQ(ExtractFirstEntry(folder.Write("inner/t.zip", Craft(spec).bytes), extracted), 1)
+        EXPECT_EQ(ExtractFirstEntry(folder.Write("inner/t.zip", Craft(layout).bytes), extracted), 1)
             << name;
         EXPECT_EQ(access((folder / "evil.dat").c_str(), F_OK), -1) << name;
     }
@@ -244,11 +244,11 @@ TEST(ExtractFirstEntryTest, NeverWritesOutsideTheArchiveFolder) {
 
 TEST(ExtractFirstEntryTest, ExtractsToAGivenNameWhateverTheStoredOne) {
     TempFolder folder;
-    EntrySpec spec;
-    spec.name = "../evil.dat";
-    ASSERT_EQ(ExtractFirstEntryTo(folder.Write("t.zip", Craft(spec).bytes), folder / "chosen.tmp"),
+    EntryLayout layout;
+    layout.name = "../evil.dat";
+    ASSERT_EQ(ExtractFirstEntryTo(folder.Write("t.zip", Craft(layout).bytes), folder / "chosen.tmp"),
               0);
-    EXPECT_EQ(folder.Read("chosen.tmp"), spec.content);
+    EXPECT_EQ(folder.Read("chosen.tmp"), layout.content);
     EXPECT_EQ(access((folder / "../evil.dat").c_str(), F_OK), -1);
 }
 

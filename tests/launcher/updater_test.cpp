@@ -45,11 +45,11 @@ private:
 
 // An archive of one deflated entry.
 std::string ZipOf(const std::string& entryName, const std::string& content) {
-    EntrySpec spec;
-    spec.name = entryName;
-    spec.content = content;
-    spec.method = 8;
-    return Craft(spec).bytes;
+    EntryLayout layout;
+    layout.name = entryName;
+    layout.content = content;
+    layout.method = 8;
+    return Craft(layout).bytes;
 }
 
 std::string Upper(std::string text) {

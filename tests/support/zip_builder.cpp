@@ -39,46 +39,46 @@ std::string RawDeflate(const std::string& data) {
 
 }  // namespace
 
-Crafted Craft(const EntrySpec& spec) {
-    const std::string packed = spec.method == 8 ? RawDeflate(spec.content) : spec.content;
+Crafted Craft(const EntryLayout& layout) {
+    const std::string packed = layout.method == 8 ? RawDeflate(layout.content) : layout.content;
     const auto crc =
-        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(spec.content.data()),
-                                         static_cast<uInt>(spec.content.size())));
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(layout.content.data()),
+                                         static_cast<uInt>(layout.content.size())));
     Crafted c;
     std::string& b = c.bytes;
     c.local = b.size();
     PutLe32(b, 0x04034B50);
     for (const std::uint16_t v :
-         {std::uint16_t{20}, std::uint16_t{0}, spec.method, spec.dosTime, spec.dosDate})
+         {std::uint16_t{20}, std::uint16_t{0}, layout.method, layout.dosTime, layout.dosDate})
         PutLe16(b, v);
     for (const std::uint32_t v : {crc, static_cast<std::uint32_t>(packed.size()),
-                                  static_cast<std::uint32_t>(spec.content.size())})
+                                  static_cast<std::uint32_t>(layout.content.size())})
         PutLe32(b, v);
-    PutLe16(b, static_cast<std::uint16_t>(spec.name.size()));
+    PutLe16(b, static_cast<std::uint16_t>(layout.name.size()));
     PutLe16(b, 0);
-    b += spec.name;
+    b += layout.name;
     c.data = b.size();
     b += packed;
     c.central = b.size();
     PutLe32(b, 0x02014B50);
-    for (const std::uint16_t v : {spec.madeBy, std::uint16_t{20}, std::uint16_t{0}, spec.method,
-                                  spec.dosTime, spec.dosDate})
+    for (const std::uint16_t v : {layout.madeBy, std::uint16_t{20}, std::uint16_t{0}, layout.method,
+                                  layout.dosTime, layout.dosDate})
         PutLe16(b, v);
     for (const std::uint32_t v : {crc, static_cast<std::uint32_t>(packed.size()),
-                                  static_cast<std::uint32_t>(spec.content.size())})
+                                  static_cast<std::uint32_t>(layout.content.size())})
         PutLe32(b, v);
-    for (const std::size_t v : {spec.name.size(), spec.extra.size(), spec.entryComment.size(),
+    for (const std::size_t v : {layout.name.size(), layout.extra.size(), layout.entryComment.size(),
                                 std::size_t{0}, std::size_t{0}})
         PutLe16(b, static_cast<std::uint16_t>(v));
-    PutLe32(b, spec.externalAttributes);
+    PutLe32(b, layout.externalAttributes);
     PutLe32(b, static_cast<std::uint32_t>(c.local));
-    b += spec.name + spec.extra + spec.entryComment;
+    b += layout.name + layout.extra + layout.entryComment;
     c.end = b.size();
     PutLe32(b, 0x06054B50);
     for (const std::uint16_t v : {0, 0, 1, 1}) PutLe16(b, v);
     PutLe32(b, static_cast<std::uint32_t>(c.end - c.central));
     PutLe32(b, static_cast<std::uint32_t>(c.central));
-    PutLe16(b, static_cast<std::uint16_t>(spec.archiveComment.size()));
-    b += spec.archiveComment;
+    PutLe16(b, static_cast<std::uint16_t>(layout.archiveComment.size()));
+    b += layout.archiveComment;
     return c;
 }

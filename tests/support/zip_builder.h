@@ -10,7 +10,7 @@ void PutLe32(std::string& out, std::uint32_t value);
 void SetLe16(std::string& bytes, std::size_t at, std::uint16_t value);
 void SetLe32(std::string& bytes, std::size_t at, std::uint32_t value);
 
-struct EntrySpec {
+struct EntryLayout {
     std::string name = "entry.dat";
     std::string content = "hello, archive";
     std::uint16_t method = 0;       // 0 stored, 8 deflated
@@ -32,4 +32,4 @@ struct Crafted {
     std::size_t end = 0;
 };
 
-Crafted Craft(const EntrySpec& spec);
+Crafted Craft(const EntryLayout& layout);
