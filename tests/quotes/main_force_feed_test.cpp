@@ -208,7 +208,8 @@ TEST_F(MainForceFeedThreadTest, KeepsItsFiguresWhateverTheServiceDoesAndStopsAtO
         settings.serviceRoot = bad.Url("");
         MainForceFeed feed(directory_, settings);
         feed.Start();
-        for (int i = 0; i < 3000 && bad.RequestCount() < 2; ++i) std::this_thread::sleep_for(10ms);
+        // A long bound: 50 MB take a while in a sanitizer build.
+        for (int i = 0; i < 12000 && bad.RequestCount() < 2; ++i) std::this_thread::sleep_for(10ms);
         ASSERT_GE(bad.RequestCount(), 2u) << "the next page after the one that misbehaved";
         const auto stopped = std::chrono::steady_clock::now();
         feed.Stop();

@@ -55,8 +55,8 @@ private:
 // Waits for something another thread does; the bound only keeps a broken
 // build from hanging.
 template <typename Condition>
-bool Eventually(Condition condition) {
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+bool Eventually(Condition condition, std::chrono::seconds bound = 20s) {
+    const auto giveUp = std::chrono::steady_clock::now() + bound;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > giveUp) return false;
         std::this_thread::sleep_for(2ms);
@@ -208,7 +208,8 @@ TEST_F(PollTest, KeepsItsLastQuoteWhateverTheServiceDoesAndStopsAtOnce) {
         ServeMisbehaving(bad, "/list=sh600000", c.what, QuoteLine("sh600000", "10:20:00", 99.0));
         folder.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + bad.Url("") + "\r\n");
         poll.Start();
-        ASSERT_TRUE(Eventually([&] { return bad.RequestCount() >= 2; }));
+        // A long bound: 50 MB take a while in a sanitizer build.
+        ASSERT_TRUE(Eventually([&] { return bad.RequestCount() >= 2; }, 120s));
         const auto stopped = std::chrono::steady_clock::now();
         poll.Stop();
         EXPECT_LT(std::chrono::steady_clock::now() - stopped, 2s);
