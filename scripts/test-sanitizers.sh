@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
-core_only=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_UI=OFF -DQV_BUILD_BENCH=OFF)
+# -O1 with line tables only: half the build time of an optimised build with
+# full debug information, and reports still name files and lines.
+core_only=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DQV_BUILD_UI=OFF -DQV_BUILD_BENCH=OFF)
 SECONDS=0
 
 cmake -S . -B build-asan "${core_only[@]}" -DQV_SANITIZE="address;undefined" >/dev/null
