@@ -2,6 +2,7 @@
 # Builds the fuzz targets with clang and runs each for a while, by hand:
 #   scripts/fuzz.sh [seconds per target, default 600] [target ...]
 # New inputs go to build-fuzz/corpus/<target>/; crashes to build-fuzz/crashes/.
+# A target with tests/fuzz/<target>.dict gets that dictionary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
@@ -15,9 +16,11 @@ mkdir -p build-fuzz/crashes
 for target in "${targets[@]}"; do
     work="build-fuzz/corpus/$target"
     mkdir -p "$work"
+    options=()
+    if [[ -f "tests/fuzz/$target.dict" ]]; then options+=("-dict=tests/fuzz/$target.dict"); fi
     echo "== $target for ${seconds}s"
     "build-fuzz/tests/fuzz/${target}_fuzz" "$work" "tests/fuzz/corpus/$target" \
         -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
-        -artifact_prefix="build-fuzz/crashes/${target}-" -print_final_stats=1 2>&1 |
+        -artifact_prefix="build-fuzz/crashes/${target}-" -print_final_stats=1 "${options[@]}" 2>&1 |
         grep -E '^(stat::number_of_executed_units|stat::new_units_added|==[0-9]+==ERROR|SUMMARY|artifact_prefix|Test unit written)' || true
 done
