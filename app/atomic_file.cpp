@@ -26,7 +26,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view content) {
     while (ok && left > 0) {
         const ssize_t written = write(fd, data, left);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) ok = false;
+        if (written <= 0)
+            ok = false;
         else {
             data += written;
             left -= static_cast<std::size_t>(written);

@@ -103,10 +103,14 @@ private:
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
     std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    else return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 1;
     if (at + length > text.size()) return 1;
     for (std::size_t k = 1; k < length; ++k) {
         if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 1;
@@ -118,9 +122,8 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
 
 std::string GbkToUtf8(std::string_view gbk) {
     thread_local Converter converter("UTF-8", "GB18030");
-    return converter.Convert(gbk, "\xEF\xBF\xBD", [](std::string_view, std::size_t) {
-        return std::size_t{1};
-    });
+    return converter.Convert(gbk, "\xEF\xBF\xBD",
+                             [](std::string_view, std::size_t) { return std::size_t{1}; });
 }
 
 std::string Utf8ToGbk(std::string_view utf8) {

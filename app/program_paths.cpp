@@ -35,8 +35,10 @@ std::string GetProgramFolder(bool makeCurrent) {
             const char* dataHome = std::getenv("XDG_DATA_HOME");
             const char* userHome = std::getenv("HOME");
             std::string base;
-            if (dataHome != nullptr && *dataHome == '/') base = WithSlash(dataHome);
-            else if (userHome != nullptr && *userHome != '\0') base = WithSlash(userHome) + ".local/share/";
+            if (dataHome != nullptr && *dataHome == '/')
+                base = WithSlash(dataHome);
+            else if (userHome != nullptr && *userHome != '\0')
+                base = WithSlash(userHome) + ".local/share/";
             if (!base.empty()) folder = base + "quovix/";
         }
     }

@@ -31,7 +31,9 @@ std::string UrlEncode(const std::string& text) {
     return out;
 }
 
-std::string Utf8ToAnsi(const std::string& utf8) { return Utf8ToGbk(utf8); }
+std::string Utf8ToAnsi(const std::string& utf8) {
+    return Utf8ToGbk(utf8);
+}
 
 std::string FormatAmount(double yuan) {
     static const std::string kYuan = Gbk("元"), kWan = Gbk("万"), kYi = Gbk("亿");
@@ -65,7 +67,7 @@ std::string_view SkipNumberPrefix(std::string_view text) {
 // integer divided by an exact power of ten is the correctly rounded value, the
 // same as the general parser gives, several times faster.
 bool ParsePlainDecimal(std::string_view text, double& value) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';

@@ -1,0 +1,28 @@
+#pragma once
+// The start of qvmain: one instance, started by the launcher, in its program
+// folder with its folders made, the stock directory loaded and the shared
+// fonts ready; then the main window until the user quits.
+#include <QStringList>
+#include <memory>
+
+#include "app/single_instance.h"
+#include "stock_hall/stock_directory.h"
+
+class MainApp {
+public:
+    // arguments as QCoreApplication::arguments() gives them (program first).
+    explicit MainApp(QStringList arguments, QString instanceName = SingleInstance::DefaultName());
+    ~MainApp();
+
+    // Everything before the main window. False when the process ends at once:
+    // another instance was asked to show itself, or "runmain" is missing.
+    bool Start();
+
+    StockDirectory& Directory() { return directory_; }
+    SingleInstance& Instance() { return instance_; }
+
+private:
+    QStringList arguments_;
+    SingleInstance instance_;
+    StockDirectory directory_;
+};
