@@ -5,6 +5,11 @@ target_compile_features(qv_options INTERFACE cxx_std_20)
 target_compile_options(qv_options INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
     -Woverloaded-virtual -Wimplicit-fallthrough)
+# GCC 12 reports std::string assignments of short literals as overlapping
+# copies at -O2 (a known false positive of that release).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(qv_options INTERFACE -Wno-restrict)
+endif()
 target_include_directories(qv_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 set(QV_SANITIZE "" CACHE STRING "Sanitizers for every target: empty, 'address;undefined' or 'thread'")

@@ -12,9 +12,9 @@
 class HttpDownloader {
 public:
     static constexpr int kDone = 0;
-    static constexpr int kCannotOpen = 201;     // no session, or (files) the URL cannot be opened
-    static constexpr int kUrlNotOpened = 202;   // FetchText: the URL cannot be opened
-    static constexpr int kOutOfMemory = 203;    // FetchText: the text grew past its bound
+    static constexpr int kCannotOpen = 201;    // no session, or (files) the URL cannot be opened
+    static constexpr int kUrlNotOpened = 202;  // FetchText: the URL cannot be opened
+    static constexpr int kOutOfMemory = 203;   // FetchText: the text grew past its bound
 
     // A stop request aborts a transfer in flight within a fraction of a second.
     explicit HttpDownloader(std::stop_token stop = {});
@@ -29,7 +29,8 @@ public:
     int DownloadToFile(const std::string& url, std::FILE* file, ProgressView* view = nullptr);
     // Creates or empties path, then DownloadToFile into it; 0 without a request
     // when the file cannot be created.
-    int DownloadToPath(const std::string& url, const std::string& path, ProgressView* view = nullptr);
+    int DownloadToPath(const std::string& url, const std::string& path,
+                       ProgressView* view = nullptr);
     // Content-Length of the transfer under way (or just finished), 0 if unknown.
     long ContentLength() const;
     void CloseHandles();

@@ -2,7 +2,8 @@
 
 #include "app/service_settings.h"
 
-std::string QuoteListRequest(const std::string& serviceRoot, const std::vector<std::string>& codes) {
+std::string QuoteListRequest(const std::string& serviceRoot,
+                             const std::vector<std::string>& codes) {
     std::string url = serviceRoot + "/list=";
     for (std::size_t i = 0; i < codes.size(); ++i) {
         if (i > 0) url.push_back(',');

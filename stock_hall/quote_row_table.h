@@ -6,18 +6,18 @@
 #include <vector>
 
 enum QuoteColumn : int {
-    kColSerial = 0,    // 序号: one space; shown as row index + 1
-    kColCode = 1,      // 代码: the StockCode
-    kColName = 2,      // 名称: code#name (hall) or the whole WatchEntry (watchlist)
-    kColPrice = 3,     // 现价
-    kColChange = 4,    // 涨幅, percent
-    kColPrevClose = 5, // 昨收
-    kColHigh = 6,      // 最高: empty while the stock has no data
-    kColLow = 7,       // 最低
-    kColAverage = 8,   // 均价
-    kColMainForce = 9, // 主力净, yuan as received
-    kColIndustry = 10, // 行业
-    kColOpen = 11,     // 开盘 (hall only)
+    kColSerial = 0,     // 序号: one space; shown as row index + 1
+    kColCode = 1,       // 代码: the StockCode
+    kColName = 2,       // 名称: code#name (hall) or the whole WatchEntry (watchlist)
+    kColPrice = 3,      // 现价
+    kColChange = 4,     // 涨幅, percent
+    kColPrevClose = 5,  // 昨收
+    kColHigh = 6,       // 最高: empty while the stock has no data
+    kColLow = 7,        // 最低
+    kColAverage = 8,    // 均价
+    kColMainForce = 9,  // 主力净, yuan as received
+    kColIndustry = 10,  // 行业
+    kColOpen = 11,      // 开盘 (hall only)
 };
 
 inline constexpr int kWatchlistColumns = 11;

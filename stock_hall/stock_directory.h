@@ -35,7 +35,9 @@ public:
     int Load(const std::string& path);
     void Clear();
     int Count() const { return static_cast<int>(entries_.size()); }
-    const DirectoryEntry& EntryAt(int index) const { return entries_.at(static_cast<std::size_t>(index)); }
+    const DirectoryEntry& EntryAt(int index) const {
+        return entries_.at(static_cast<std::size_t>(index));
+    }
     // The first entry in file order whose code or shortCode equals code exactly.
     const DirectoryEntry* Find(const std::string& code) const;
 

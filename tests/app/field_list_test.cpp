@@ -21,7 +21,8 @@ TEST(FieldListTest, SplitsLikeTheRecordsOfTheProgram) {
     FieldList fields;
     for (const Case& c : cases) {
         ASSERT_EQ(fields.Split(c.text, '#'), static_cast<int>(c.fields.size())) << c.text;
-        for (std::size_t i = 0; i < c.fields.size(); ++i) EXPECT_EQ(fields[static_cast<int>(i)], c.fields[i]);
+        for (std::size_t i = 0; i < c.fields.size(); ++i)
+            EXPECT_EQ(fields[static_cast<int>(i)], c.fields[i]);
         EXPECT_EQ(fields[static_cast<int>(c.fields.size())], "") << "field past the count";
     }
 }

@@ -5,7 +5,7 @@
 // "浦发银行" and other names are GBK inside; some GBK characters carry 'S' (0x53)
 // or 'T' (0x54) as trail byte, which a byte-wise search would take for letters.
 TEST(GbkTextTest, FindRespectsCharacterBoundaries) {
-    const std::string name = Gbk("软件");  // 软 = C8 ED, 件 = BC FE
+    const std::string name = Gbk("软件");   // 软 = C8 ED, 件 = BC FE
     const std::string trailS = "\xB0\x53";  // a character whose trail byte is 'S'
     const std::string trailT = "\xB0\x54";
     EXPECT_EQ(GbkFind(trailS + trailT, "ST"), std::string::npos);
@@ -36,7 +36,10 @@ TEST(GbkTextTest, TrimsAsciiWhiteSpaceOnly) {
 TEST(GbkTextTest, ConvertsAtTheEdgesAndReplacesWhatItCannotTake) {
     EXPECT_EQ(Gbk("浦发银行"), "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0");
     EXPECT_EQ(GbkToUtf8("\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0"), "浦发银行");
-    EXPECT_EQ(Utf8ToGbk("a\xFF" "b"), "a?b") << "invalid UTF-8";
+    EXPECT_EQ(Utf8ToGbk("a\xFF"
+                        "b"),
+              "a?b")
+        << "invalid UTF-8";
     EXPECT_EQ(Utf8ToGbk("x😀y"), "x?y") << "not in GBK";
     EXPECT_EQ(GbkToUtf8("a\xFF"), "a\xEF\xBF\xBD");
     EXPECT_EQ(GbkToUtf8("\x81\x30\x81\x30"), "\xC2\x80") << "a four-byte GB18030 character";

@@ -10,9 +10,9 @@ TEST(TextUtilsTest, FormatAmountPicksItsUnit) {
         const char* shown;
     };
     const Case cases[] = {
-        {0, "0.00元"},          {5999.99, "5999.99元"}, {6000, "0.60万"},
-        {-6000, "-0.60万"},     {99999999, "10000.00万"}, {100000000, "1.00亿"},
-        {-2.5e9, "-25.00亿"},   {-1.5, "-1.50元"},      {1e300, ""},
+        {0, "0.00元"},        {5999.99, "5999.99元"},   {6000, "0.60万"},
+        {-6000, "-0.60万"},   {99999999, "10000.00万"}, {100000000, "1.00亿"},
+        {-2.5e9, "-25.00亿"}, {-1.5, "-1.50元"},        {1e300, ""},
     };
     for (const Case& c : cases) {
         if (*c.shown == '\0') {
@@ -41,7 +41,7 @@ TEST(TextUtilsTest, NumbersParseLikeTheCLibraryWithoutTheLocale) {
         const char* text;
         double value;
     };
-    const Case cases[] = {{"10.50", 10.5}, {"  -3.25x", -3.25}, {"", 0}, {"abc", 0},
+    const Case cases[] = {{"10.50", 10.5}, {"  -3.25x", -3.25}, {"", 0},     {"abc", 0},
                           {"+7", 7},       {"1e3", 1000},       {".5", 0.5}, {"1e999", 0}};
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseDouble(c.text), c.value) << c.text;
     EXPECT_EQ(ParseInt("  1200 "), 1200);

@@ -59,9 +59,12 @@ TEST(StockQuoteTest, LinesOfOtherShapesParseOrAreRefused) {
     const Case cases[] = {
         {"var hq_str_sh699999=\"\";", true, "sh699999", 0},
         {"var hq_str_sh000001=\"x,3000.1234,2990.0000,3010.5678,3020,2980,0,0,"
-         "300000000,400000000000,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2026-12-16,15:00:03,00,\";",
+         "300000000,400000000000,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,2026-12-16,15:00:03,00,"
+         "\";",
          true, "sh000001", 3010.5678},
-        {"var hq_str_sz000001=\"n,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,"
+        {"var "
+         "hq_str_sz000001=\"n,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,"
+         "27,"
          "28,29,2026-12-16,15:00:03,00,D|123|456\";",
          true, "sz000001", 3},
         {manyFields, true, "sz000001", 3},
@@ -121,7 +124,8 @@ TEST(StockCodeTest, TypedCodesAndRequests) {
     EXPECT_EQ(ToStockCode("600000"), "sh600000");
     EXPECT_EQ(ToStockCode("100000"), "sz100000");
     EXPECT_EQ(ToStockCode("900000"), "sz900000");
-    for (const char* good : {"sh600000", "sz000001", "sh000001"}) EXPECT_TRUE(IsWellFormedStockCode(good));
+    for (const char* good : {"sh600000", "sz000001", "sh000001"})
+        EXPECT_TRUE(IsWellFormedStockCode(good));
     for (const char* bad : {"SH600000", "sh60000x", "sh6000001", "sx600000", "", "sh 60000"})
         EXPECT_FALSE(IsWellFormedStockCode(bad)) << bad;
     EXPECT_EQ(QuoteListRequest("http://h", {"sh000001", "sz399001", "sh600000"}),

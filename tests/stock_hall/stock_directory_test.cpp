@@ -20,12 +20,18 @@ int LoadText(StockDirectory& directory, const std::string& text) {
 TEST(StockDirectoryTest, ReadsEntriesInFileOrder) {
     StockDirectory directory;
     const std::string bank = Gbk("银行"), pufa = Gbk("浦发银行");
-    ASSERT_EQ(LoadText(directory, "SH600000\t" + pufa + "\t" + bank + "\t\r\n"
-                                  "\r\n"
-                                  "sz000001\t" + Gbk("平安银行") + "\t" + bank + "\r\n"
-                                  "sz000002\t\t" + Gbk("地产") + "\r\n"
-                                  "justacode\r\n"
-                                  "sh000001\t" + Gbk("上证指数") + "\t"),
+    ASSERT_EQ(LoadText(directory, "SH600000\t" + pufa + "\t" + bank +
+                                      "\t\r\n"
+                                      "\r\n"
+                                      "sz000001\t" +
+                                      Gbk("平安银行") + "\t" + bank +
+                                      "\r\n"
+                                      "sz000002\t\t" +
+                                      Gbk("地产") +
+                                      "\r\n"
+                                      "justacode\r\n"
+                                      "sh000001\t" +
+                                      Gbk("上证指数") + "\t"),
               5);
     const DirectoryEntry& first = directory.EntryAt(0);
     EXPECT_EQ(first.code, "sh600000");
@@ -57,7 +63,8 @@ TEST(StockDirectoryTest, MainForceFiguresNeverGoToTheShanghaiIndex) {
 
 TEST(StockDirectoryTest, KeepsTheFirstTwoHundredIndustries) {
     std::string text;
-    for (int i = 0; i < 250; ++i) text += "sh60" + std::to_string(1000 + i) + "\tn\tind" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 250; ++i)
+        text += "sh60" + std::to_string(1000 + i) + "\tn\tind" + std::to_string(i) + "\r\n";
     text += "sh609999\tn\tind0\r\n";
     StockDirectory directory;
     EXPECT_EQ(LoadText(directory, text), 251);

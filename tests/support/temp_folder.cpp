@@ -31,7 +31,9 @@ std::string TempFolder::Write(std::string_view name, std::string_view bytes) con
     return target.string();
 }
 
-std::string TempFolder::Read(std::string_view name) const { return ReadWholeFile(*this / name); }
+std::string TempFolder::Read(std::string_view name) const {
+    return ReadWholeFile(*this / name);
+}
 
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
