@@ -11,8 +11,9 @@ QStringList QuoteListCtrl::TitlesOf(const std::vector<Column>& columns) {
     return titles;
 }
 
-QuoteListCtrl::QuoteListCtrl(const std::vector<Column>& columns, int rowHeight, QWidget* parent)
-    : QTableView(parent), model_(TitlesOf(columns)) {
+QuoteListCtrl::QuoteListCtrl(const std::vector<Column>& columns, QuoteRowTable& table,
+                             int rowHeight, QWidget* parent)
+    : QTableView(parent), model_(TitlesOf(columns), table) {
     setModel(&model_);
     setItemDelegate(new QuoteListDelegate(this));
     setFont(ListFont());

@@ -18,7 +18,9 @@ public:
         int width;
     };
 
-    QuoteListCtrl(const std::vector<Column>& columns, int rowHeight, QWidget* parent = nullptr);
+    // table belongs to the owner and outlives the control.
+    QuoteListCtrl(const std::vector<Column>& columns, QuoteRowTable& table, int rowHeight,
+                  QWidget* parent = nullptr);
 
     QuoteListModel& Model() { return model_; }
     const QuoteListModel& Model() const { return model_; }

@@ -1,6 +1,7 @@
 #include "stock_hall/quote_list_model.h"
 
 #include <QColor>
+#include <cstdio>
 #include <vector>
 
 #include "app/gbk_text.h"
@@ -27,18 +28,15 @@ Qt::Alignment AlignmentOf(CellAlign align) {
 
 }  // namespace
 
-QuoteListModel::QuoteListModel(QStringList titles, QObject* parent)
-    : QAbstractTableModel(parent),
-      titles_(std::move(titles)),
-      keyColumn_(static_cast<int>(titles_.size())),
-      table_(keyColumn_ + 1) {}
+QuoteListModel::QuoteListModel(QStringList titles, QuoteRowTable& table, QObject* parent)
+    : QAbstractTableModel(parent), titles_(std::move(titles)), table_(table) {}
 
 int QuoteListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : table_.RowCount();
 }
 
 int QuoteListModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : keyColumn_;
+    return parent.isValid() ? 0 : static_cast<int>(titles_.size());
 }
 
 QVariant QuoteListModel::data(const QModelIndex& index, int role) const {
@@ -61,7 +59,7 @@ QVariant QuoteListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant QuoteListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || section >= keyColumn_) return {};
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
     if (role == Qt::DisplayRole) return titles_[section];
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
@@ -75,47 +73,63 @@ int QuoteListModel::AppendRow() {
     return row;
 }
 
-void QuoteListModel::RemoveRow(int row) {
-    if (row < 0 || row >= table_.RowCount()) return;
-    beginRemoveRows({}, row, row);
-    table_.RemoveRow(row);
-    endRemoveRows();
-    // Every later row's serial number moved up by one.
-    if (row < table_.RowCount())
-        emit dataChanged(index(row, kColSerial), index(table_.RowCount() - 1, kColSerial));
-}
-
-void QuoteListModel::SwapRows(int a, int b) {
-    if (a < 0 || b < 0 || a >= table_.RowCount() || b >= table_.RowCount()) return;
-    table_.SwapRows(a, b);
-    emit dataChanged(index(a, 0), index(a, keyColumn_ - 1));
-    emit dataChanged(index(b, 0), index(b, keyColumn_ - 1));
-}
-
 void QuoteListModel::SetText(int row, int column, const std::string& text) {
-    if (column < 0 || column >= keyColumn_ || row < 0 || row >= table_.RowCount()) return;
+    if (column < 0 || column >= columnCount() || row < 0 || row >= table_.RowCount()) return;
     if (table_.Text(row, column) == text) return;
     table_.SetText(row, column, text);
+    NoteCellChanged(row, column);
+}
+
+std::vector<std::string> QuoteListModel::RowTexts(int row) const {
+    std::vector<std::string> texts;
+    for (int column = 0; column < columnCount(); ++column)
+        texts.push_back(table_.Text(row, column));
+    return texts;
+}
+
+void QuoteListModel::NoteRowChanges(int row, const std::vector<std::string>& before) {
+    for (int column = 0; column < columnCount() && column < static_cast<int>(before.size());
+         ++column) {
+        if (table_.Text(row, column) != before[static_cast<std::size_t>(column)])
+            NoteCellChanged(row, column);
+    }
+}
+
+void QuoteListModel::NoteCellChanged(int row, int column) {
     // The previous close colours the prices and the high decides whether the
     // figures show at all: those change the look of the row's figures.
     if (column == kColPrevClose || column == kColHigh) {
-        emit dataChanged(index(row, kColPrice), index(row, keyColumn_ - 1));
+        emit dataChanged(index(row, kColPrice), index(row, columnCount() - 1));
     } else {
         emit dataChanged(index(row, column), index(row, column));
     }
 }
 
+void QuoteListModel::RowsReset() {
+    beginResetModel();
+    endResetModel();
+}
+
+// The serial column's text is one space in every row and is never shown (the
+// row number is): during a sort it carries each row's old index, zero-padded
+// so that a sort by that column keeps or reverses the order, and the new
+// order is read back from it.
 template <typename Sort>
 void QuoteListModel::SortKeepingIndexes(Sort sort) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    for (int row = 0; row < table_.RowCount(); ++row)
-        table_.SetText(row, keyColumn_, std::to_string(row));
+    const int rows = table_.RowCount();
+    char key[16];
+    for (int row = 0; row < rows; ++row) {
+        std::snprintf(key, sizeof key, "%09d", row);
+        table_.SetText(row, kColSerial, key);
+    }
     const bool sorted = sort();
+    std::vector<int> newRowOf(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+        newRowOf[static_cast<std::size_t>(ParseInt(table_.Text(row, kColSerial)))] = row;
+        table_.SetText(row, kColSerial, " ");
+    }
     if (sorted) {
-        std::vector<int> newRowOf(static_cast<std::size_t>(table_.RowCount()));
-        for (int row = 0; row < table_.RowCount(); ++row) {
-            newRowOf[static_cast<std::size_t>(ParseInt(table_.Text(row, keyColumn_)))] = row;
-        }
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
         after.reserve(before.size());

@@ -1,11 +1,14 @@
 #pragma once
 // A QuoteRowTable shown through Qt's model interface: the text, colour and
-// alignment that LookOfCell gives, and the raw number under NumberRole. Every
-// change goes through the model, so a view hears of exactly the cells that
-// changed; a sort moves the view's selection with its rows.
+// alignment that LookOfCell gives, and the raw number under NumberRole. The
+// table belongs to the owner (the watchlist, the hall). Cells set through the
+// model, or reported with NoteRowChanges, reach the view cell by cell; a
+// change of rows done elsewhere is reported with RowsReset. A sort moves the
+// view's selection with its rows.
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <string>
+#include <vector>
 
 #include "stock_hall/quote_list_rules.h"
 #include "stock_hall/quote_row_table.h"
@@ -17,7 +20,7 @@ public:
     // The cell's text as stored (GBK converted), before LookOfCell.
     static constexpr int StoredTextRole = Qt::UserRole + 2;
 
-    explicit QuoteListModel(QStringList titles, QObject* parent = nullptr);
+    QuoteListModel(QStringList titles, QuoteRowTable& table, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -29,10 +32,15 @@ public:
     const std::string& Text(int row, int column) const { return table_.Text(row, column); }
 
     int AppendRow();
-    void RemoveRow(int row);
-    void SwapRows(int a, int b);
     // Stores a GBK text; a text equal to the stored one changes nothing.
     void SetText(int row, int column, const std::string& text);
+
+    // The texts of a row, to hand back to NoteRowChanges after the owner
+    // changed the row in the table.
+    std::vector<std::string> RowTexts(int row) const;
+    void NoteRowChanges(int row, const std::vector<std::string>& before);
+    // The owner added, removed or moved rows in the table.
+    void RowsReset();
 
     // mode as QuoteListSorter::SortByColumn: "asc", "desc" or toggling.
     void SortByColumn(int column, const std::string& mode);
@@ -44,10 +52,9 @@ private:
     template <typename Sort>
     void SortKeepingIndexes(Sort sort);
 
+    void NoteCellChanged(int row, int column);
+
     QStringList titles_;
-    // One column more than shown: the sort writes each row's index there, so
-    // the new order can be read back after the core has sorted.
-    int keyColumn_;
-    QuoteRowTable table_;
+    QuoteRowTable& table_;
     QuoteListSorter sorter_;
 };

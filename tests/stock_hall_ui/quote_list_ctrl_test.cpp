@@ -56,7 +56,9 @@ class QuoteListCtrlTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
-        list_ = std::make_unique<QuoteListCtrl>(kColumns, QuoteListCtrl::kWatchlistRowHeight);
+        table_.Clear();
+        list_ =
+            std::make_unique<QuoteListCtrl>(kColumns, table_, QuoteListCtrl::kWatchlistRowHeight);
         list_->resize(860, 200);
         Fill(*list_,
              {
@@ -158,7 +160,8 @@ private slots:
 
     void rowHeightsAndPaintedColours() {
         QCOMPARE(list_->rowHeight(0), 21);
-        QuoteListCtrl hall(kColumns, QuoteListCtrl::kHallRowHeight);
+        QuoteRowTable hallRows(kHallColumns);
+        QuoteListCtrl hall(kColumns, hallRows, QuoteListCtrl::kHallRowHeight);
         hall.Model().AppendRow();
         QCOMPARE(hall.rowHeight(0), 18);
 
@@ -188,7 +191,26 @@ private slots:
         QVERIFY(!hasColour(cell(3, kColPrice), QColor(255, 0, 0)));
     }
 
+    // Changes made to the table behind the model's back reach the view as
+    // the cells that differ.
+    void changesReportedByTheOwner() {
+        QuoteListModel& model = list_->Model();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        const std::vector<std::string> before = model.RowTexts(0);
+        table_.SetText(0, kColLow, "2.35");
+        table_.SetText(0, kColPrice, "2.50");
+        model.NoteRowChanges(0, before);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].toModelIndex(), model.index(0, kColLow));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        table_.RemoveRow(0);
+        model.RowsReset();
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(model.rowCount(), 3);
+    }
+
 private:
+    QuoteRowTable table_{kWatchlistColumns};
     std::unique_ptr<QuoteListCtrl> list_;
 };
 
