@@ -18,3 +18,12 @@ if(QV_SANITIZE)
     target_compile_options(qv_options INTERFACE -fsanitize=${_qv_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(qv_options INTERFACE -fsanitize=${_qv_sanitizers})
 endif()
+
+if(QV_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "QV_FUZZ needs clang (e.g. -DCMAKE_CXX_COMPILER=clang++-14)")
+    endif()
+    target_compile_options(qv_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                           -fno-omit-frame-pointer -fno-sanitize-recover=all -gline-tables-only)
+    target_link_options(qv_options INTERFACE -fsanitize=address,undefined)
+endif()

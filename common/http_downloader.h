@@ -2,12 +2,25 @@
 // The one HTTP client of both programs: a blocking GET into a text or a file,
 // on libcurl. One object serves one thread at a time; any number of objects
 // may transfer at once on different threads.
+//
+// Every request says "myie" as its user agent, asks for a fresh copy (no
+// cache), follows a few redirects and goes through the proxy that the usual
+// environment variables name. Only http and https addresses are fetched.
+//
+// A transfer "opens" when the final response's headers have arrived. A failure
+// before that (empty or bad address, unknown host, refused connection, no
+// answer within the connect time) is an open failure; a failure after it (cut
+// connection, stall, stop request) ends the data: what arrived is kept and the
+// result is 0. HTTP error statuses are not failures: their body is the data.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <stop_token>
 #include <string>
 
 #include "common/progress_view.h"
+
+struct HttpTransfer;
 
 class HttpDownloader {
 public:
@@ -16,38 +29,48 @@ public:
     static constexpr int kUrlNotOpened = 202;  // FetchText: the URL cannot be opened
     static constexpr int kOutOfMemory = 203;   // FetchText: the text grew past its bound
 
-    // A stop request aborts a transfer in flight within a fraction of a second.
+    // A stop request aborts a transfer in flight at once, also while it
+    // connects or waits for an answer; the call then returns as after any
+    // failure at that point (202 or 201 before the answer opened, else 0 with
+    // what arrived). A call made after the stop request sends nothing.
     explicit HttpDownloader(std::stop_token stop = {});
     virtual ~HttpDownloader();
     HttpDownloader(const HttpDownloader&) = delete;
     HttpDownloader& operator=(const HttpDownloader&) = delete;
 
-    // GET into text (emptied first). 0, 201, 202 or 203; an error status's body
-    // is returned as data; a transfer cut short keeps what arrived and gives 0.
+    // GET into text (emptied first). 0, 201, 202 or 203. Each received block is
+    // appended up to its first NUL byte. A text that would grow past the bound
+    // ends the transfer at once with 203 and an empty text.
     int FetchText(const std::string& url, std::string& text);
     // GET into an open file at its current position, showing progress on view.
+    // 0, or 201 when the URL cannot be opened or the file cannot be written.
     int DownloadToFile(const std::string& url, std::FILE* file, ProgressView* view = nullptr);
     // Creates or empties path, then DownloadToFile into it; 0 without a request
     // when the file cannot be created.
     int DownloadToPath(const std::string& url, const std::string& path,
                        ProgressView* view = nullptr);
     // Content-Length of the transfer under way (or just finished), 0 if unknown.
-    long ContentLength() const;
+    long ContentLength() const { return contentLength_; }
     void CloseHandles();
 
     // The Referer header sent with every request; empty sends none.
     void SetReferer(const std::string& referer) { referer_ = referer; }
-    // Bounds of a text transfer (shortened by tests).
+    // Bounds of a text transfer: the time to connect, and the longest wait for
+    // the next byte before the transfer is given up (shortened by tests).
     void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall);
     void SetMaxTextSize(std::size_t bytes) { maxTextSize_ = bytes; }
 
 private:
     struct Handles;
+    enum class Outcome { kNoSession, kNotOpened, kOpened };
+
+    Outcome Run(const std::string& url, HttpTransfer& transfer);
 
     std::stop_token stop_;
     std::string referer_;
     std::chrono::milliseconds connectTimeout_;
     std::chrono::milliseconds stallTimeout_;
     std::size_t maxTextSize_;
-    Handles* handles_ = nullptr;
+    long contentLength_ = 0;
+    std::unique_ptr<Handles> handles_;
 };

@@ -1,0 +1,271 @@
+#include "common/http_downloader.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <mutex>
+#include <new>
+#include <string_view>
+
+#include "app/gbk_text.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long kMaxRedirects = 5;
+constexpr long kTextBlockSize = 10240;
+constexpr long kFileBlockSize = 15360;
+// Files wait as long as the first programs did; texts are bounded so that a
+// server that accepts and never answers cannot hold a worker for long, yet a
+// slow line still gets its answer.
+constexpr std::chrono::milliseconds kFileTimeout{200000};
+constexpr std::chrono::milliseconds kTextConnectTimeout{20000};
+constexpr std::chrono::milliseconds kTextStallTimeout{60000};
+// Far above any real answer (the whole market's quotes are about 3 MB), far
+// below what would exhaust the memory of a desktop.
+constexpr std::size_t kDefaultMaxTextSize = std::size_t{64} << 20;
+// How often the transfer loop looks at the clock when nothing arrives; a stop
+// request wakes it at once.
+constexpr int kPollMilliseconds = 100;
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           GbkCompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+// "%d / %d 字节", and "(%d%%)" after it once data flows; 64-bit, so the
+// percentage of a large file never overflows.
+std::string ProgressText(long long count, long long total, bool withPercentage) {
+    static const std::string bytes = Gbk("字节");
+    std::string text = std::to_string(count) + " / " + std::to_string(total) + " " + bytes;
+    if (withPercentage) text += "(" + std::to_string(count * 100 / total) + "%)";
+    return text;
+}
+
+int ClampToInt(long long value) {
+    return static_cast<int>(std::min<long long>(value, INT_MAX));
+}
+
+}  // namespace
+
+struct HttpDownloader::Handles {
+    CURLM* multi = curl_multi_init();
+    CURL* easy = curl_easy_init();
+    curl_slist* headers = nullptr;
+
+    ~Handles() {
+        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (multi != nullptr) curl_multi_cleanup(multi);
+        curl_slist_free_all(headers);
+    }
+};
+
+// One request: its bounds, what to do with what arrives, and its progress.
+struct HttpTransfer {
+    long blockSize;
+    std::chrono::milliseconds connectTimeout;
+    std::chrono::milliseconds stallTimeout;
+    std::function<void()> onOpened;
+    std::function<bool(std::string_view)> onBlock;  // false ends the transfer
+
+    CURL* easy = nullptr;
+    long* contentLength = nullptr;
+    bool opened = false;
+    bool failed = false;  // a handler refused a block or threw
+    bool redirecting = false;
+    Clock::time_point lastByte = Clock::now();
+};
+
+namespace {
+
+// The answer has opened: its length is known and the receiver may prepare.
+bool Open(HttpTransfer& transfer) {
+    curl_off_t length = -1;
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    *transfer.contentLength = length > 0 ? static_cast<long>(length) : 0;
+    transfer.opened = true;
+    try {
+        if (transfer.onOpened) transfer.onOpened();
+        return true;
+    } catch (...) {
+        transfer.failed = true;
+        return false;
+    }
+}
+
+// libcurl hands every header line here, those of redirects too. The blank line
+// that ends the final response's headers opens the transfer.
+size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
+    auto& transfer = *static_cast<HttpTransfer*>(context);
+    const std::string_view line(data, size * count);
+    transfer.lastByte = Clock::now();
+    if (StartsWithNoCase(line, "HTTP/")) {
+        transfer.redirecting = false;
+    } else if (StartsWithNoCase(line, "Location:")) {
+        transfer.redirecting = true;
+    } else if ((line == "\r\n" || line == "\n") && !transfer.opened) {
+        long status = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        const bool followed = transfer.redirecting && status / 100 == 3;
+        if (status >= 200 && !followed && !Open(transfer)) return 0;
+    }
+    return line.size();
+}
+
+size_t OnBodyBlock(char* data, size_t size, size_t count, void* context) {
+    auto& transfer = *static_cast<HttpTransfer*>(context);
+    const std::string_view block(data, size * count);
+    transfer.lastByte = Clock::now();
+    if (!transfer.opened && !Open(transfer)) return 0;
+    try {
+        if (transfer.onBlock(block)) return block.size();
+    } catch (...) {
+    }
+    transfer.failed = true;
+    return 0;
+}
+
+}  // namespace
+
+HttpDownloader::HttpDownloader(std::stop_token stop)
+    : stop_(std::move(stop)),
+      connectTimeout_(kTextConnectTimeout),
+      stallTimeout_(kTextStallTimeout),
+      maxTextSize_(kDefaultMaxTextSize) {}
+
+HttpDownloader::~HttpDownloader() = default;
+
+void HttpDownloader::CloseHandles() {
+    handles_.reset();
+}
+
+void HttpDownloader::SetTimeouts(std::chrono::milliseconds connect,
+                                 std::chrono::milliseconds stall) {
+    connectTimeout_ = connect;
+    stallTimeout_ = stall;
+}
+
+HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer& transfer) {
+    CloseHandles();
+    contentLength_ = 0;
+    InitCurlOnce();
+    handles_ = std::make_unique<Handles>();
+    CURL* easy = handles_->easy;
+    CURLM* multi = handles_->multi;
+    if (easy == nullptr || multi == nullptr) {
+        CloseHandles();
+        return Outcome::kNoSession;
+    }
+
+    transfer.easy = easy;
+    transfer.contentLength = &contentLength_;
+    handles_->headers = curl_slist_append(handles_->headers, "Cache-Control: no-cache");
+    handles_->headers = curl_slist_append(handles_->headers, "Pragma: no-cache");
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "myie");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handles_->headers);
+    if (!referer_.empty()) curl_easy_setopt(easy, CURLOPT_REFERER, referer_.c_str());
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);  // a proxy's tunnel answer
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(transfer.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, transfer.blockSize);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBodyBlock);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+
+    // The easy handle runs on a multi handle of its own only so that a stop
+    // request can wake the wait for the network at once.
+    curl_multi_add_handle(multi, easy);
+    {
+        std::stop_callback wake(stop_, [multi] { curl_multi_wakeup(multi); });
+        transfer.lastByte = Clock::now();
+        int running = 1;
+        while (!stop_.stop_requested()) {
+            if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
+            if (Clock::now() - transfer.lastByte > transfer.stallTimeout) break;
+            if (curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) break;
+        }
+    }
+    curl_multi_remove_handle(multi, easy);
+    CloseHandles();
+    return transfer.opened ? Outcome::kOpened : Outcome::kNotOpened;
+}
+
+int HttpDownloader::FetchText(const std::string& url, std::string& text) {
+    text.clear();
+    bool tooLong = false;
+    HttpTransfer transfer{
+        kTextBlockSize, connectTimeout_, stallTimeout_, nullptr, [&](std::string_view block) {
+            block = block.substr(0, block.find('\0'));
+            if (block.size() > maxTextSize_ - std::min(maxTextSize_, text.size())) {
+                tooLong = true;
+                return false;
+            }
+            try {
+                text.append(block);
+            } catch (const std::bad_alloc&) {
+                tooLong = true;
+                return false;
+            }
+            return true;
+        }};
+    const Outcome outcome = Run(url, transfer);
+    if (tooLong) {
+        std::string().swap(text);
+        return kOutOfMemory;
+    }
+    if (outcome == Outcome::kNoSession) return kCannotOpen;
+    if (outcome == Outcome::kNotOpened) {
+        text.clear();
+        return kUrlNotOpened;
+    }
+    return kDone;
+}
+
+int HttpDownloader::DownloadToFile(const std::string& url, std::FILE* file, ProgressView* view) {
+    long long total = 0;
+    long long count = 0;
+    HttpTransfer transfer{kFileBlockSize, kFileTimeout, kFileTimeout,
+                          [&] {
+                              if (view == nullptr) return;
+                              total = std::max(1L, ContentLength());
+                              view->SetRange(ClampToInt(total));
+                              view->SetStatusText(ProgressText(0, total, false));
+                          },
+                          [&](std::string_view block) {
+                              if (std::fwrite(block.data(), 1, block.size(), file) != block.size())
+                                  return false;
+                              count += static_cast<long long>(block.size());
+                              if (view != nullptr) {
+                                  view->SetPosition(ClampToInt(count));
+                                  view->SetStatusText(ProgressText(count, total, true));
+                              }
+                              return true;
+                          }};
+    const Outcome outcome = Run(url, transfer);
+    if (outcome != Outcome::kOpened || transfer.failed) return kCannotOpen;
+    return kDone;
+}
+
+int HttpDownloader::DownloadToPath(const std::string& url, const std::string& path,
+                                   ProgressView* view) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return kDone;
+    const int result = DownloadToFile(url, file, view);
+    std::fclose(file);
+    return result;
+}

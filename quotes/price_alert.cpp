@@ -1,0 +1,44 @@
+#include "quotes/price_alert.h"
+
+#include "quotes/watch_entry.h"
+
+bool IsAtLimit(const std::string& entry, double price) {
+    const WatchLimits limits = LimitsOf(entry);
+    return (limits.lower > 0 && price <= limits.lower) ||
+           (limits.upper > 0 && price >= limits.upper);
+}
+
+bool PriceAlerts::Evaluate(const std::string& entry, const StockQuote& current) {
+    if (!IsAtLimit(entry, current.price)) return false;
+    pending_ = entry;
+    return true;
+}
+
+PriceAlerts::Placement PriceAlerts::PlacePending(std::time_t now) {
+    if (pending_.empty()) return {};
+    for (int i = 0; i < kTableSize; ++i) {
+        if (table_[static_cast<std::size_t>(i)].entry == pending_)
+            return {Placement::kRaise, i, pending_};
+    }
+    for (int i = 0; i < kTableSize; ++i) {
+        Shown& slot = table_[static_cast<std::size_t>(i)];
+        if (slot.entry.empty()) {
+            slot = {now, pending_};
+            return {Placement::kRecord, i, pending_};
+        }
+    }
+    return {Placement::kUnrecorded, -1, pending_};
+}
+
+std::vector<int> PriceAlerts::PopupClosed(const std::string& entry) {
+    std::vector<int> freed;
+    if (entry.empty()) return freed;
+    for (int i = 0; i < kTableSize; ++i) {
+        Shown& slot = table_[static_cast<std::size_t>(i)];
+        if (slot.entry == entry) {
+            slot = {};
+            freed.push_back(i);
+        }
+    }
+    return freed;
+}

@@ -1,0 +1,59 @@
+#include "quotes/quote_poll.h"
+
+#include <cstdio>
+
+#include "app/gbk_text.h"
+#include "app/service_settings.h"
+#include "common/http_downloader.h"
+#include "quotes/quote_list_request.h"
+#include "quotes/quote_manager.h"
+
+std::tm QuotePoll::LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+QuotePoll::QuotePoll(QuoteManager& quotes, LocalClock clock)
+    : quotes_(quotes), clock_(std::move(clock)) {}
+
+QuotePoll::~QuotePoll() {
+    Stop();
+}
+
+void QuotePoll::Start() {
+    if (thread_.joinable()) return;
+    thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+}
+
+void QuotePoll::Stop() {
+    if (!thread_.joinable()) return;
+    thread_.request_stop();
+    thread_.join();
+}
+
+void QuotePoll::Run(std::stop_token stop) {
+    while (!stop.stop_requested()) {
+        RunCycle(stop);
+        quotes_.WaitForWake(stop, interval_);
+    }
+}
+
+void QuotePoll::RunCycle(std::stop_token stop) {
+    static const std::string kStatusTitle = Gbk("实时数据 ");
+    const std::tm now = clock_();
+    char status[64];
+    std::snprintf(status, sizeof status, "%02d:%02d:%02d tm=%d", now.tm_hour, now.tm_min,
+                  now.tm_sec, cycle_++);
+    quotes_.ReportPollStatus(kStatusTitle + status);
+    quotes_.ClearWake();
+
+    const std::vector<std::string> codes = quotes_.TakePollRequest();
+    if (codes.empty()) return;
+    HttpDownloader http(stop);
+    http.SetReferer(ServiceSetting(kQuoteRefererKey));
+    std::string answer;
+    http.FetchText(QuoteListRequest(codes), answer);
+    if (!answer.empty() && !stop.stop_requested()) quotes_.Dispatch(answer);
+}

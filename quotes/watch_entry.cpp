@@ -1,0 +1,21 @@
+#include "quotes/watch_entry.h"
+
+#include "app/field_list.h"
+#include "app/text_utils.h"
+
+std::string EntryCode(const std::string& entry) {
+    const std::size_t hash = entry.find('#');
+    return hash != std::string::npos && hash > 0 ? entry.substr(0, hash) : entry;
+}
+
+WatchLimits LimitsOf(const std::string& entry) {
+    FieldList fields;
+    fields.Split(entry, '#');
+    return {ParseDouble(fields[2]), ParseDouble(fields[3])};
+}
+
+std::string WithoutLimits(const std::string& entry) {
+    FieldList fields;
+    fields.Split(entry, '#');
+    return fields[0] + "#" + fields[1];
+}
