@@ -1,5 +1,6 @@
 #include "app/main_app.h"
 
+#include <QApplication>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/program_paths.h"
 #include "app/section_file.h"
 #include "app/shared_resources.h"
+#include "watchlist_window/main_window.h"
 
 MainApp::MainApp(QStringList arguments, QString instanceName)
     : arguments_(std::move(arguments)), instance_(std::move(instanceName)) {}
@@ -38,4 +40,20 @@ bool MainApp::Start() {
     directory_.Load(folder + "data/gpid.dat");
     CreateSharedResources();
     return true;
+}
+
+int MainApp::Run() {
+    if (!Start()) return 0;
+    // Popups close while the main window is hidden in the tray: only
+    // "退出程序" ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    window_ = std::make_unique<MainWindow>(directory_, quotes_);
+    QObject::connect(&instance_, &SingleInstance::ShowRequested, window_.get(),
+                     &MainWindow::ShowFromTray);
+    QObject::connect(window_.get(), &MainWindow::Finished, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    window_->show();
+    const int code = QApplication::exec();
+    window_.reset();
+    return code;
 }

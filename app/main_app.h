@@ -6,7 +6,10 @@
 #include <memory>
 
 #include "app/single_instance.h"
+#include "quotes/quote_manager.h"
 #include "stock_hall/stock_directory.h"
+
+class MainWindow;
 
 class MainApp {
 public:
@@ -17,12 +20,17 @@ public:
     // Everything before the main window. False when the process ends at once:
     // another instance was asked to show itself, or "runmain" is missing.
     bool Start();
+    // Start, then the main window until "退出程序"; the exit code.
+    int Run();
 
     StockDirectory& Directory() { return directory_; }
     SingleInstance& Instance() { return instance_; }
+    QuoteManager& Quotes() { return quotes_; }
 
 private:
     QStringList arguments_;
     SingleInstance instance_;
     StockDirectory directory_;
+    QuoteManager quotes_;
+    std::unique_ptr<MainWindow> window_;
 };

@@ -57,7 +57,7 @@ void SingleInstance::TakeConnection() {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().contains("show")) emit ShowRequested();
+            if (socket->readAll().contains("show")) Q_EMIT ShowRequested();
         });
     }
 }

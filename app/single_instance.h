@@ -21,7 +21,7 @@ public:
     // replaced. False when the name cannot be taken.
     bool Listen();
 
-signals:
+Q_SIGNALS:
     void ShowRequested();
 
 private:

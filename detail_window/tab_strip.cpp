@@ -112,5 +112,5 @@ void TabStrip::leaveEvent(QEvent* event) {
 void TabStrip::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit Clicked();
+        Q_EMIT Clicked();
 }

@@ -35,7 +35,7 @@ public:
     int Count() const { return static_cast<int>(items_.size()); }
     const TabItem& Item(int index) const { return items_.at(static_cast<std::size_t>(index)); }
 
-signals:
+Q_SIGNALS:
     // A left click anywhere on the strip.
     void Clicked();
 

@@ -99,9 +99,9 @@ void QuoteListModel::NoteCellChanged(int row, int column) {
     // The previous close colours the prices and the high decides whether the
     // figures show at all: those change the look of the row's figures.
     if (column == kColPrevClose || column == kColHigh) {
-        emit dataChanged(index(row, kColPrice), index(row, columnCount() - 1));
+        Q_EMIT dataChanged(index(row, kColPrice), index(row, columnCount() - 1));
     } else {
-        emit dataChanged(index(row, column), index(row, column));
+        Q_EMIT dataChanged(index(row, column), index(row, column));
     }
 }
 
@@ -116,7 +116,7 @@ void QuoteListModel::RowsReset() {
 // order is read back from it.
 template <typename Sort>
 void QuoteListModel::SortKeepingIndexes(Sort sort) {
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const int rows = table_.RowCount();
     char key[16];
     for (int row = 0; row < rows; ++row) {
@@ -138,7 +138,7 @@ void QuoteListModel::SortKeepingIndexes(Sort sort) {
         }
         changePersistentIndexList(before, after);
     }
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void QuoteListModel::SortByColumn(int column, const std::string& mode) {

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 class MainAppTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init() {
         messages_.clear();
         SetMessageSink([this](const QString& text) { messages_ << text; });

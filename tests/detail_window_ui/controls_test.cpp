@@ -31,7 +31,7 @@ void MovePointerFarAway() {
 
 class ControlsTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // An 80 x 30 button shows skin columns 0-39 and 260-299, 4 pixels down;
     // disabled wins over the lit state.
     void buttonDrawsBothEndsOfItsSkin_data() {

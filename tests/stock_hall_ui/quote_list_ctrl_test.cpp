@@ -54,7 +54,7 @@ void ClickHeader(QuoteListCtrl& list, int column) {
 
 class QuoteListCtrlTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init() {
         table_.Clear();
         list_ =

@@ -23,7 +23,7 @@ QPushButton* Button(QDialog& dialog, const QString& caption) {
 
 class DisplaySettingsDialogTest : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init() {
         previous_ = fs::current_path();
         folder_ = std::make_unique<TempFolder>();
