@@ -318,7 +318,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     poll_.Stop();
     quotes_.SetQuoteListener(nullptr);
     if (tray_ != nullptr) tray_->Remove();
-    const QRect rect = geometry();
+    // A minimised or maximised window is saved with its normal place.
+    const QRect rect = isMinimized() || isMaximized() ? normalGeometry() : geometry();
     WriteWindowRect(
         {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()});
     event->accept();

@@ -68,6 +68,8 @@ public:
     }
     OwnerDrawButton* CommandButton(const QString& caption) const;
     QLineEdit* StatusField() const { return status_; }
+    // An alert waits for its popup (the 100 ms timer runs).
+    bool AlertPending() const { return alertTimer_.isActive(); }
     // The popup shown for entry, or none.
     AlertPopup* PopupOf(const std::string& entry) const;
 
