@@ -118,8 +118,11 @@ void MainWindow::CreateControls() {
     connect(codeBox_, &QLineEdit::returnPressed, this, &MainWindow::OpenByCode);
     openButton_ = new OwnerDrawButton(QStringLiteral("打开股票"), this);
     connect(openButton_, &QPushButton::clicked, this, &MainWindow::OpenByCode);
+    // Until the first quote each ticker shows its index's name alone.
+    const QString tickerNames[] = {QStringLiteral("沪指:"), QStringLiteral("深指:"),
+                                   QStringLiteral("创指:")};
     for (int i = 0; i < 3; ++i) {
-        auto* ticker = new OwnerDrawButton(QString(), this);
+        auto* ticker = new OwnerDrawButton(tickerNames[i], this);
         ticker->SetTag(QStringLiteral("股票指数"));
         connect(ticker, &QPushButton::clicked, this, [this, i] { OpenIndex(i); });
         tickers_[static_cast<std::size_t>(i)] = ticker;

@@ -4,6 +4,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <cstdio>
 #include <filesystem>
@@ -68,6 +69,23 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(shown.count(), 2);
         QVERIFY(messages_.isEmpty());
+    }
+
+    // The real program, started a second time in the same profile, signals
+    // the running instance and ends at once, with or without "runmain".
+    void secondProgramSignalsAndEnds() {
+        SingleInstance running(SingleInstance::DefaultName());
+        QVERIFY(running.Listen());
+        QSignalSpy shown(&running, &SingleInstance::ShowRequested);
+        for (const QStringList& arguments : {QStringList{"runmain"}, QStringList{}}) {
+            QProcess second;
+            second.start(QStringLiteral(QVMAIN_PATH), arguments);
+            QVERIFY(second.waitForFinished(30000));
+            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second.exitCode(), 0);
+        }
+        QTRY_COMPARE(shown.count(), 2);
+        QVERIFY(fs::is_empty(home_->Path()));
     }
 
     // A socket file left behind by a crashed run does not stop the next start.
