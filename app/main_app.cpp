@@ -24,7 +24,7 @@ bool MainApp::Start() {
     for (qsizetype i = 1; i < arguments_.size(); ++i)
         arguments.push_back(arguments_[i].toStdString());
     if (!StartedByLauncher(arguments)) {
-        ShowMessage(QStringLiteral("请从主程序启动软件"));
+        ShowMessage(nullptr, QStringLiteral("Quovix"), QStringLiteral("请从主程序启动软件"));
         return false;
     }
     instance_.Listen();

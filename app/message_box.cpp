@@ -4,24 +4,21 @@
 
 namespace {
 
-MessageSink& Sink() {
-    static MessageSink sink;
-    return sink;
+MessageHook& Hook() {
+    static MessageHook hook;
+    return hook;
 }
 
 }  // namespace
 
-void ShowMessage(const QString& text, QWidget* parent) {
-    if (Sink()) {
-        Sink()(text);
+void ShowMessage(QWidget* parent, const QString& caption, const QString& text) {
+    if (Hook()) {
+        Hook()(caption, text);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quovix"), text, QMessageBox::NoButton,
-                    parent);
-    box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
-    box.exec();
+    QMessageBox::information(parent, caption, text);
 }
 
-void SetMessageSink(MessageSink sink) {
-    Sink() = std::move(sink);
+void SetMessageHook(MessageHook hook) {
+    Hook() = std::move(hook);
 }

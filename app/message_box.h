@@ -1,15 +1,16 @@
 #pragma once
-// Every message box of qvmain goes through ShowMessage, so a test can take the
-// text instead of a modal box that would wait for a click.
+// Every message box of the programs goes through here, so a test can take the
+// texts instead of facing a modal box.
 #include <QString>
 #include <functional>
 
 class QWidget;
 
-using MessageSink = std::function<void(const QString& text)>;
+using MessageHook = std::function<void(const QString& caption, const QString& text)>;
 
-// Shows text in a modal box with the button "确定", or hands it to the sink.
-void ShowMessage(const QString& text, QWidget* parent = nullptr);
+// A modal box with the text and an OK button; with a hook set, the hook gets
+// caption and text instead and nothing is shown.
+void ShowMessage(QWidget* parent, const QString& caption, const QString& text);
 
-// Redirects every later message to sink; an empty sink restores the boxes.
-void SetMessageSink(MessageSink sink);
+// Tests: every later message goes to hook; an empty hook brings the boxes back.
+void SetMessageHook(MessageHook hook);

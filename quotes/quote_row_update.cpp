@@ -21,15 +21,18 @@ char AsciiLower(char c) {
 }
 
 // GbkCompareNoCase(a, b) == 0 without lowering copies of both: the quote update
-// compares every row with every stored code.
+// compares every row with every stored code. Equal texts agree in every byte
+// once ASCII is lowered, so a byte test from the end (where codes differ)
+// rejects first; a double-byte character must then match exactly.
 bool SameTextNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    }
     for (std::size_t i = 0; i < a.size();) {
         const std::size_t length = GbkCharLength(a, i);
         if (length != GbkCharLength(b, i)) return false;
-        if (length == 1 ? AsciiLower(a[i]) != AsciiLower(b[i])
-                        : a.compare(i, 2, b.substr(i, 2)) != 0)
-            return false;
+        if (length == 2 && a.compare(i, 2, b.substr(i, 2)) != 0) return false;
         i += length;
     }
     return true;

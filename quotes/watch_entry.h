@@ -3,7 +3,7 @@
 // limit of 0 or less is off). An entry whose alerts were dropped is code#name.
 #include <string>
 
-// The code part of an entry or detail key: the text before the first "#", or
+// The code of an entry or detail key: the text before the first "#", or
 // the whole text when it has none or begins with "#".
 std::string EntryCode(const std::string& entry);
 

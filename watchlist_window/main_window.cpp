@@ -223,7 +223,8 @@ void MainWindow::ChooseTab(int item) {
 
 void MainWindow::AddToWatchlist() {
     if (watchlist_.AddButtonRefuses()) {
-        ShowMessage(QStringLiteral("自选股最多只保存100条,请删除多余数据,再加入新股"), this);
+        ShowMessage(this, QStringLiteral("Quovix"),
+                    QStringLiteral("自选股最多只保存100条,请删除多余数据,再加入新股"));
         return;
     }
     AddStock({});
@@ -240,7 +241,7 @@ void MainWindow::AddStock(const std::string& code) {
 void MainWindow::ModifySelected() {
     const int row = list_->SelectedRow();
     if (row < 0) {
-        ShowMessage(QStringLiteral("请选择股票"), this);
+        ShowMessage(this, QStringLiteral("Quovix"), QStringLiteral("请选择股票"));
         return;
     }
     const std::string entry =
@@ -268,7 +269,7 @@ void MainWindow::MoveSelected(bool up) {
 void MainWindow::OpenSelected() {
     const int row = list_->SelectedRow();
     if (row < 0) {
-        ShowMessage(QStringLiteral("请选择股票"), this);
+        ShowMessage(this, QStringLiteral("Quovix"), QStringLiteral("请选择股票"));
         return;
     }
     OpenDetailWindow(watchlist_.Rows().Text(row, kColName));
@@ -277,7 +278,7 @@ void MainWindow::OpenSelected() {
 void MainWindow::OpenByCode() {
     std::string code;
     if (!CodeToOpen(Utf8ToGbk(codeBox_->text().toStdString()), code)) {
-        ShowMessage(QStringLiteral("请输入6位数字的股票代码"), this);
+        ShowMessage(this, QStringLiteral("Quovix"), QStringLiteral("请输入6位数字的股票代码"));
         return;
     }
     OpenDetailWindow(code + Gbk("#打开股票"));

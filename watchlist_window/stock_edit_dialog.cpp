@@ -89,7 +89,7 @@ StockEditDialog::StockEditDialog(const std::string& mode, const std::string& inp
 void StockEditDialog::CodeEdited() {
     const CodeBoxLookup lookup = LookUpCodeBox(ToGbk(code_->text()), directory_);
     if (lookup.badCode) {
-        ShowMessage(kCodeMessage, this);
+        ShowMessage(this, QStringLiteral("Quovix"), kCodeMessage);
         return;
     }
     name_->setText(FromGbk(lookup.name));
@@ -99,7 +99,7 @@ void StockEditDialog::Confirm() {
     std::string entry;
     if (!BuildWatchEntry(ToGbk(code_->text()), ToGbk(name_->text()), ToGbk(lower_->text()),
                          ToGbk(upper_->text()), directory_, entry)) {
-        ShowMessage(kCodeMessage, this);
+        ShowMessage(this, QStringLiteral("Quovix"), kCodeMessage);
         return;
     }
     result_ = entry;

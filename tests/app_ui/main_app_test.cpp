@@ -21,7 +21,7 @@ class MainAppTest : public QObject {
 private Q_SLOTS:
     void init() {
         messages_.clear();
-        SetMessageSink([this](const QString& text) { messages_ << text; });
+        SetMessageHook([this](const QString&, const QString& text) { messages_ << text; });
         previous_ = fs::current_path();
         home_ = std::make_unique<TempFolder>();
         qputenv("QUOVIX_HOME", QByteArray::fromStdString(home_->Path()));
@@ -30,7 +30,7 @@ private Q_SLOTS:
         fs::current_path(previous_);
         qunsetenv("QUOVIX_HOME");
         home_.reset();
-        SetMessageSink({});
+        SetMessageHook({});
     }
 
     void withoutRunmainOnlyTheMessageIsShown() {

@@ -60,7 +60,7 @@ class MainWindowTest : public QObject {
 private Q_SLOTS:
     void init() {
         messages_.clear();
-        SetMessageSink([this](const QString& text) { messages_ << text; });
+        SetMessageHook([this](const QString&, const QString& text) { messages_ << text; });
         previous_ = fs::current_path();
         home_ = std::make_unique<TempFolder>();
         fs::current_path(home_->Path());
@@ -93,7 +93,7 @@ private Q_SLOTS:
         server_.reset();
         fs::current_path(previous_);
         home_.reset();
-        SetMessageSink({});
+        SetMessageHook({});
     }
 
     void pricesReachRowsAndTickers() {

@@ -1,0 +1,58 @@
+#include "launcher/file_install.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "app/atomic_file.h"
+
+namespace {
+
+bool WriteAll(int fd, const char* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(fd, data, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool CopyAll(int from, int to) {
+    std::vector<char> chunk(64 * 1024);
+    for (;;) {
+        const ssize_t got = read(from, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!WriteAll(to, chunk.data(), static_cast<std::size_t>(got))) return false;
+    }
+}
+
+}  // namespace
+
+bool InstallFile(const std::string& source, const std::string& target) {
+    const int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return false;
+    std::string name = target + ".new-XXXXXX";
+    const int to = mkstemp(name.data());
+    if (to < 0) {
+        close(from);
+        return false;
+    }
+    struct stat existing {};
+    const mode_t mode = stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    bool ok = CopyAll(from, to) && fchmod(to, mode) == 0 && fsync(to) == 0;
+    close(from);
+    ok = close(to) == 0 && ok;
+    if (!ok) {
+        std::remove(name.c_str());
+        return false;
+    }
+    return ReplaceFile(name, target);
+}

@@ -1,0 +1,153 @@
+#include "launcher/launcher_window.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/gbk_text.h"
+#include "app/message_box.h"
+#include "app/service_settings.h"
+#include "launcher/splash_picture.h"
+#include "launcher/updater.h"
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+
+QString FromGbk(const std::string& text) {
+    return QString::fromStdString(GbkToUtf8(text));
+}
+
+}  // namespace
+
+LauncherWindow::LauncherWindow(QString mainProgram, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      mainProgram_(std::move(mainProgram)),
+      picture_(DrawSplashPicture()),
+      status_(new QLabel(this)),
+      progress_(new QProgressBar(this)) {
+    setWindowTitle("Quovix v1.0");
+    setWindowIcon(ProgramIcon());
+    setFixedSize(kWidth, kHeight);
+    const QRect client = rect();
+    status_->setGeometry(5, client.height() - 36, client.width() - 10, 14);
+    status_->setStyleSheet("color: white; background: transparent;");
+    QFont font = status_->font();
+    font.setPixelSize(12);
+    status_->setFont(font);
+    progress_->setGeometry(5, client.height() - 17, client.width() - 10, 12);
+    progress_->setTextVisible(false);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+}
+
+LauncherWindow::~LauncherWindow() = default;
+
+void LauncherWindow::Start() {
+    worker_ = StartUpdate(*this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (closed_) return;
+                StartMainProgram();
+                close();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void LauncherWindow::SetStatusText(const std::string& text) {
+    QMetaObject::invokeMethod(
+        this, [this, shown = FromGbk(text)] { status_->setText(shown); }, Qt::QueuedConnection);
+}
+
+void LauncherWindow::SetRange(int total) {
+    QMetaObject::invokeMethod(
+        this, [this, total] { progress_->setRange(0, std::max(total, 1)); }, Qt::QueuedConnection);
+}
+
+void LauncherWindow::SetPosition(int position) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, position] { progress_->setValue(std::clamp(position, 0, progress_->maximum())); },
+        Qt::QueuedConnection);
+}
+
+void LauncherWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_);
+}
+
+void LauncherWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            event->accept();  // swallowed: Escape never closes the splash
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            close();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void LauncherWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // A frameless window has no system menu; its About item lives here.
+    QMenu menu(this);
+    menu.addAction(QString::fromUtf8("关于 Quovix(&A)..."), this, &LauncherWindow::ShowAbout);
+    menu.exec(event->globalPos());
+}
+
+void LauncherWindow::closeEvent(QCloseEvent* event) {
+    closed_ = true;
+    worker_.request_stop();  // an update in progress ends; the main program is not started
+    QWidget::closeEvent(event);
+    Q_EMIT Closed();
+}
+
+void LauncherWindow::StartMainProgram() {
+    if (QFileInfo(mainProgram_).isFile()) {
+        // The update made the program folder current.
+        QProcess::startDetached(mainProgram_, {"runmain"}, QDir::currentPath());
+        return;
+    }
+    const QString site = FromGbk(ServiceSetting(kProductSiteKey));
+    ShowMessage(this, windowTitle(),
+                QString::fromUtf8("执行文件未找到,请从官网下载最新版本软件,谢谢 \n官网 ") + site);
+}
+
+void LauncherWindow::ShowAbout() {
+    auto* about = new QDialog(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setObjectName("aboutBox");
+    about->setWindowTitle(QString::fromUtf8("关于 Quovix"));
+    auto* icon = new QLabel(about);
+    icon->setPixmap(ProgramIcon().pixmap(48, 48));
+    auto* lines = new QVBoxLayout;
+    lines->addWidget(new QLabel(QString::fromUtf8("Quovix 2.0版"), about));
+    lines->addWidget(new QLabel(QString::fromUtf8("Quovix 开发组出品"), about));
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addLayout(lines);
+    auto* ok = new QPushButton(QString::fromUtf8("确定"), about);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, about, &QDialog::accept);
+    auto* layout = new QVBoxLayout(about);
+    layout->addLayout(top);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    about->open();
+}

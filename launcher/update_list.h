@@ -1,0 +1,33 @@
+#pragma once
+// The update list of the settings page: entry lines of an expected digest, a
+// path under the program folder and a download address, between
+// "[FILE_LIST_BEGIN]" and "[FILE_LIST_END]".
+#include <string>
+
+inline constexpr const char* kPageEndMarker = "[HTML_END]";
+inline constexpr const char* kListBeginKey = "[FILE_LIST_BEGIN]";
+inline constexpr const char* kListEndLine = "[FILE_LIST_END]";
+
+struct UpdateEntry {
+    std::string digest;   // 32 lowercase hex digits, compared exactly
+    std::string path;     // GBK, relative to the program folder, "\" or "/"
+    std::string address;  // where the new content is
+};
+
+// A page counts only with "[HTML_END]" somewhere after its first byte.
+bool IsAcceptedPage(const std::string& page);
+
+// Line begins with "[FILE_LIST_BEGIN]" in any letter case.
+bool IsListBeginLine(const std::string& line);
+
+// Splits an entry line into its three blank- or tab-separated fields. False
+// for a line of fewer than three fields, longer than 255 bytes, or with a
+// first field longer than 51 characters.
+bool ParseUpdateEntry(const std::string& line, UpdateEntry& entry);
+
+// The entry's path as a path of the file system below folder, or "" when the
+// server's path could leave the folder (absolute, a drive, a ".." step).
+std::string TargetPathOf(const std::string& folder, const std::string& path);
+
+// An address containing ".zip" or "kz1" delivers a ZIP archive.
+bool IsArchiveAddress(const std::string& address);

@@ -1,0 +1,81 @@
+#pragma once
+// The main-force feed: a worker that downloads the first pages of the data
+// center's fund-flow list about every ten minutes, at most once a minute, and
+// sooner when the stock hall asks; it stores each stock's figure in the stock
+// directory and tells its listeners at the end of every cycle.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <thread>
+#include <vector>
+
+class StockDirectory;
+
+// Implemented by the window layer, which posts the work to the GUI thread.
+class MainForceListener {
+public:
+    virtual ~MainForceListener();
+    // Called on the feed thread at the end of every cycle. downloaded is true
+    // when the cycle fetched the pages (column 9 of the lists is to be filled
+    // again from the directory) and false when the one-minute floor skipped
+    // the download. The stock hall's refresh controls come back either way.
+    virtual void MainForceCycleEnded(bool downloaded) = 0;
+};
+
+struct MainForceFeedSettings {
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    // Root address of the data center; empty: "[FUND_FLOW_SERVICE]", read at
+    // every cycle.
+    std::string serviceRoot;
+    int pages = 6;
+    int pageSize = 500;
+    std::chrono::milliseconds firstDelay{200};
+    // A cycle downloads only when this much has passed since the last download.
+    std::chrono::milliseconds minimumGap{std::chrono::seconds(60)};
+    // The wait after a cycle, ended early by RequestMainForceRefresh.
+    std::chrono::milliseconds waitInterval{std::chrono::seconds(600)};
+    // The clock that the minimum gap is measured on.
+    Clock clock = [] { return std::chrono::steady_clock::now(); };
+};
+
+class MainForceFeed {
+public:
+    explicit MainForceFeed(StockDirectory& directory, MainForceFeedSettings settings = {});
+    // Stops the thread, also in the middle of a request.
+    ~MainForceFeed();
+    MainForceFeed(const MainForceFeed&) = delete;
+    MainForceFeed& operator=(const MainForceFeed&) = delete;
+
+    // Starts the thread (once); it runs until Stop or destruction.
+    void Start();
+    // Ends the thread and waits for it. Not to be called from a listener.
+    void Stop();
+
+    // Asks for a cycle now; it downloads unless the last download is less than
+    // the minimum gap ago. Any thread.
+    void RequestMainForceRefresh();
+
+    // Listeners are called under a lock: once RemoveListener returns, the
+    // listener is not called again. Neither may be called from a listener.
+    void AddListener(MainForceListener* listener);
+    void RemoveListener(MainForceListener* listener);
+
+private:
+    void Run(std::stop_token stop);
+    void Download(const std::stop_token& stop);
+    void NotifyCycleEnded(bool downloaded);
+
+    StockDirectory& directory_;
+    const MainForceFeedSettings settings_;
+    std::atomic<bool> refresh_ = false;
+    std::mutex wakeLock_;
+    std::condition_variable_any wake_;
+    std::mutex listenersLock_;
+    std::vector<MainForceListener*> listeners_;
+    std::jthread thread_;
+};

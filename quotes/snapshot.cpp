@@ -1,0 +1,95 @@
+#include "quotes/snapshot.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/atomic_file.h"
+#include "app/gbk_text.h"
+#include "app/program_paths.h"
+#include "app/service_settings.h"
+#include "common/http_downloader.h"
+#include "quotes/quote_list_request.h"
+#include "stock_hall/stock_directory.h"
+
+std::string DateText(std::time_t time) {
+    std::tm local{};
+    localtime_r(&time, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
+    return text;
+}
+
+std::string TodayText() {
+    return DateText(std::time(nullptr));
+}
+
+SnapshotSettings DefaultSnapshotSettings() {
+    SnapshotSettings settings;
+    settings.folder = GetProgramFolder();
+    settings.date = TodayText();
+    settings.serviceRoot = ServiceSetting(kQuoteServiceKey);
+    settings.referer = ServiceSetting(kQuoteRefererKey);
+    return settings;
+}
+
+std::string SnapshotPath(const std::string& folder, const std::string& date) {
+    return folder + "gpdata2/股票监测列表_" + date + ".txt";
+}
+
+std::string SnapshotResult::Message() const {
+    switch (status) {
+        case kDone:
+            return "获取完成";
+        case kCannotWrite:
+            return "gpdata2目录建立文件出错";
+        case kStopped:
+            break;
+    }
+    return {};
+}
+
+SnapshotResult TakeSnapshot(const StockDirectory& directory, const SnapshotSettings& settings,
+                            const SnapshotProgress& progress, std::stop_token stop) {
+    SnapshotResult result;
+    const std::string folder = settings.folder + "gpdata2/";
+    MakePath(folder);
+    // Checked before the first request, so a folder that cannot take the file
+    // costs no hundred requests.
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        result.status = SnapshotResult::kCannotWrite;
+        return result;
+    }
+    const int batchSize = std::max(1, settings.batchSize);
+    const int count = directory.Count();
+    const int total = (count + batchSize - 1) / batchSize;
+    HttpDownloader downloader(stop);
+    downloader.SetReferer(settings.referer);
+    std::string content;
+    std::vector<std::string> codes;
+    for (int first = 0; first < count; first += batchSize) {
+        if (stop.stop_requested()) break;
+        codes.clear();
+        for (int i = first; i < std::min(count, first + batchSize); ++i) {
+            codes.push_back(GbkAsciiLower(directory.EntryAt(i).code));
+        }
+        std::string answer;
+        const int fetched =
+            downloader.FetchText(QuoteListRequest(settings.serviceRoot, codes), answer);
+        if (stop.stop_requested()) break;
+        ++result.requests;
+        if (fetched == HttpDownloader::kDone)
+            content += answer;
+        else
+            ++result.failed;
+        if (progress) progress(result.requests, total);
+    }
+    if (stop.stop_requested())
+        result.status = SnapshotResult::kStopped;
+    else if (!WriteFileAtomically(SnapshotPath(settings.folder, settings.date), content))
+        result.status = SnapshotResult::kCannotWrite;
+    return result;
+}

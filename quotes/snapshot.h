@@ -1,0 +1,50 @@
+#pragma once
+// The one-time snapshot of all stocks: the quote service's answers for every
+// stock of the directory, 50 codes a request in directory order, kept as
+// received in the day's file gpdata2/股票监测列表_<date>.txt.
+#include <ctime>
+#include <functional>
+#include <stop_token>
+#include <string>
+
+class StockDirectory;
+
+// The local date as "%04d%02d%02d".
+std::string TodayText();
+std::string DateText(std::time_t time);
+
+struct SnapshotSettings {
+    std::string folder;       // the program folder, ending with "/"
+    std::string date;         // the date part of the file name
+    std::string serviceRoot;  // the quote service
+    std::string referer;      // sent with every request; empty sends none
+    int batchSize = 50;
+};
+
+// The program folder, today, "[QUOTE_SERVICE]" and "[QUOTE_REFERER]".
+SnapshotSettings DefaultSnapshotSettings();
+
+// folder + "gpdata2/股票监测列表_" + date + ".txt" (a UTF-8 file name).
+std::string SnapshotPath(const std::string& folder, const std::string& date);
+
+struct SnapshotResult {
+    enum Status { kDone, kCannotWrite, kStopped };
+    Status status = kDone;
+    int requests = 0;  // requests made
+    int failed = 0;    // requests that brought nothing into the file
+
+    // What the user is told (UTF-8): "获取完成" for the log list when done,
+    // "gpdata2目录建立文件出错" as a message when the file cannot be written,
+    // nothing when stopped.
+    std::string Message() const;
+};
+
+// Called after every request with the requests made and the requests needed.
+using SnapshotProgress = std::function<void(int done, int total)>;
+
+// Runs the whole snapshot on the calling thread. The file is written whole
+// and renamed into place at the end, so a stopped or failed run leaves the
+// previous file of the day as it was; nothing is requested when the folder
+// cannot be written. A stop request also aborts the request in flight.
+SnapshotResult TakeSnapshot(const StockDirectory& directory, const SnapshotSettings& settings,
+                            const SnapshotProgress& progress = {}, std::stop_token stop = {});

@@ -1,0 +1,58 @@
+// The command line and the fault plan of qvmarket.
+#include <gtest/gtest.h>
+
+#include "tools/market/market_options.h"
+
+TEST(MarketOptionsTest, ReadsEveryOption) {
+    MarketOptions options;
+    ASSERT_EQ(ParseMarketOptions(
+                  {"--port", "8123", "--seed=42", "--time", "2026-12-16 10:15:37", "--speed", "60",
+                   "--require-referer", "--utf8-money-flow", "--publish", "/tmp/a.txt", "--publish",
+                   "data/b.ini=/tmp/b", "--log", "/tmp/log", "--fault", "drip"},
+                  options),
+              "");
+    EXPECT_EQ(options.port, 8123);
+    EXPECT_EQ(options.seed, 42u);
+    EXPECT_EQ(options.time, ParseMarketTime("2026-12-16 10:15:37"));
+    EXPECT_EQ(options.speed, 60);
+    EXPECT_TRUE(options.requireReferer);
+    EXPECT_TRUE(options.utf8MoneyFlow);
+    ASSERT_EQ(options.published.size(), 2u);
+    EXPECT_EQ(options.published[1].target, "data/b.ini");
+    EXPECT_EQ(options.logPath, "/tmp/log");
+    EXPECT_EQ(options.fault, FaultKind::kDrip);
+    EXPECT_GE(ClockOf(options).Now(), *options.time);
+}
+
+TEST(MarketOptionsTest, RefusesWhatItCannotUse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--port", "70000"},        {"--port", "x"},  {"--seed", "-1"},
+        {"--time", "10:15"},        {"--speed", "0"}, {"--fault", "x"},
+        {"--publish", "../x=/tmp"}, {"--frobnicate"}, {"--log"},
+    };
+    for (const auto& arguments : bad) {
+        MarketOptions options;
+        EXPECT_NE(ParseMarketOptions(arguments, options), "") << arguments[0];
+    }
+}
+
+TEST(FaultPlanTest, AppliesToMatchingPathsForItsCount) {
+    FaultPlan plan;
+    EXPECT_EQ(plan.Take("/list=sh600000").kind, FaultKind::kNone);
+    Fault fault;
+    fault.kind = FaultKind::kNotFound;
+    fault.pathPrefix = "/list=";
+    fault.count = 2;
+    plan.Set(fault);
+    EXPECT_EQ(plan.Take("/hq/minute/sh600000").kind, FaultKind::kNone);
+    EXPECT_EQ(plan.Take("/list=sh600000").kind, FaultKind::kNotFound);
+    EXPECT_EQ(plan.Take("/list=sz000001").kind, FaultKind::kNotFound);
+    EXPECT_EQ(plan.Take("/list=sz000001").kind, FaultKind::kNone);
+    for (const char* name :
+         {"none", "silent", "drip", "cut", "404", "500", "empty", "garbage", "endless"})
+        EXPECT_TRUE(FaultKindNamed(name)) << name;
+    const std::string garbage = GarbageText(1000, 3);
+    EXPECT_GE(garbage.size(), 1000u);
+    EXPECT_EQ(garbage.find('\0'), std::string::npos);
+    EXPECT_EQ(garbage.find("hq_str"), std::string::npos);
+}

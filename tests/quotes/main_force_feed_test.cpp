@@ -1,0 +1,188 @@
+#include "quotes/main_force_feed.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/quotes/small_market.h"
+#include "tests/support/test_http_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kPagePath = "/EM_DataCenter/JS.aspx";
+
+// The end of every cycle as the listener saw it: true for a download.
+class CycleLog : public MainForceListener {
+public:
+    void MainForceCycleEnded(bool downloaded) override {
+        {
+            std::lock_guard lock(mutex_);
+            cycles_.push_back(downloaded);
+        }
+        changed_.notify_all();
+    }
+    // Waits until done(cycles) holds; false only when the feed is stuck.
+    bool WaitUntil(const std::function<bool(const std::vector<bool>&)>& done) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 30s, [&] { return done(cycles_); });
+    }
+    bool WaitForCycles(std::size_t count) {
+        return WaitUntil(
+            [count](const std::vector<bool>& cycles) { return cycles.size() >= count; });
+    }
+    std::vector<bool> Cycles() {
+        std::lock_guard lock(mutex_);
+        return cycles_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<bool> cycles_;
+};
+
+// The value of name=... in a request target.
+std::string QueryValue(const std::string& target, const std::string& name) {
+    const std::size_t at = target.find("&" + name + "=");
+    if (at == std::string::npos) return {};
+    const std::size_t begin = at + name.size() + 2;
+    return target.substr(begin, target.find('&', begin) - begin);
+}
+
+class MainForceFeedThreadTest : public ::testing::Test {
+protected:
+    MainForceFeedThreadTest() {
+        LoadSmallMarket(directory_);
+        // Page 1 holds two stocks, page 2 fails, page 3 holds one more.
+        server_.Handle(kPagePath, [](const httplib::Request& request, httplib::Response& response) {
+            const std::string page = request.get_param_value("p");
+            if (page == "1") {
+                response.set_content(
+                    "var eymKlJPK={pages:7,date:\"2026-12-16\",data:[\"600000,a,9.76,-0.41,"
+                    "-1250000.5,1\",\"000001,b,11.2,0.5,3000,1\"]}",
+                    "text/plain");
+            } else if (page == "2") {
+                response.status = 500;
+                response.set_content("<html>\"600000,a,1,2,999\"</html>", "text/html");
+            } else if (page == "3") {
+                response.set_content("var eymKlJPK={pages:7,data:[\"300750,c,1,2,7\"]}",
+                                     "text/plain");
+            } else {
+                response.set_content("var eymKlJPK={pages:7,data:[]}", "text/plain");
+            }
+        });
+    }
+
+    MainForceFeedSettings Settings(std::chrono::milliseconds waitInterval) {
+        MainForceFeedSettings settings;
+        settings.serviceRoot = server_.Url("");
+        settings.firstDelay = 0ms;
+        settings.waitInterval = waitInterval;
+        settings.clock = [this] {
+            return std::chrono::steady_clock::time_point(std::chrono::seconds(now_.load()));
+        };
+        return settings;
+    }
+
+    StockDirectory directory_;
+    TestHttpServer server_;
+    CycleLog log_;
+    std::atomic<int> now_ = 0;  // seconds on the feed's clock
+};
+
+TEST_F(MainForceFeedThreadTest, FirstCycleFetchesSixPagesIntoTheDirectory) {
+    MainForceFeed feed(directory_, Settings(1h));
+    feed.AddListener(&log_);
+    feed.Start();
+    ASSERT_TRUE(log_.WaitForCycles(1));
+    EXPECT_EQ(log_.Cycles(), std::vector<bool>{true});
+    std::vector<std::string> pages;
+    for (const TestHttpServer::Request& request : server_.Requests()) {
+        EXPECT_EQ(request.path, kPagePath);
+        EXPECT_EQ(QueryValue(request.target, "ps"), "500");
+        EXPECT_NE(QueryValue(request.target, "rt"), "");
+        pages.push_back(QueryValue(request.target, "p"));
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
+    const std::map<std::string, std::string> expected = {
+        {"sh600000", "-1250000.5"}, {"sz000001", "3000"}, {"sz300750", "7"}};
+    EXPECT_EQ(MainForceFigures(directory_), expected) << "000001 goes to sz000001 only";
+}
+
+TEST_F(MainForceFeedThreadTest, RefreshDownloadsOnlyAMinuteAfterTheLastDownload) {
+    MainForceFeed feed(directory_, Settings(1h));
+    feed.AddListener(&log_);
+    feed.Start();
+    ASSERT_TRUE(log_.WaitForCycles(1));
+    const struct {
+        int second;  // of the refresh request; the first download was at 0
+        bool downloads;
+    } steps[] = {{30, false}, {59, false}, {60, true}, {119, false}, {180, true}};
+    std::size_t cycles = 1, downloads = 1;
+    for (const auto& step : steps) {
+        now_ = step.second;
+        feed.RequestMainForceRefresh();
+        ASSERT_TRUE(log_.WaitForCycles(++cycles)) << step.second;
+        EXPECT_EQ(log_.Cycles().back(), step.downloads) << step.second;
+        downloads += step.downloads ? 1 : 0;
+        EXPECT_EQ(server_.RequestCount(), 6 * downloads) << step.second;
+    }
+}
+
+TEST_F(MainForceFeedThreadTest, TheWaitEndsInADownloadOnceTheGapHasPassed) {
+    MainForceFeed feed(directory_, Settings(5ms));
+    feed.AddListener(&log_);
+    feed.Start();
+    ASSERT_TRUE(log_.WaitForCycles(4));
+    EXPECT_EQ(server_.RequestCount(), 6u) << "cycles within the minute skip the download";
+    const std::size_t before = log_.Cycles().size();
+    now_ = 600;
+    ASSERT_TRUE(log_.WaitUntil([before](const std::vector<bool>& cycles) {
+        for (std::size_t i = before; i < cycles.size(); ++i) {
+            if (cycles[i]) return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(server_.RequestCount(), 12u);
+}
+
+TEST_F(MainForceFeedThreadTest, StopsInTheMiddleOfARequest) {
+    TestHttpServer stalling;
+    stalling.ServeStall(kPagePath);
+    MainForceFeedSettings settings = Settings(1h);
+    settings.serviceRoot = stalling.Url("");
+    MainForceFeed feed(directory_, settings);
+    feed.AddListener(&log_);
+    feed.Start();
+    for (int i = 0; i < 3000 && stalling.RequestCount() == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(stalling.RequestCount(), 1u);
+    feed.Stop();
+    EXPECT_EQ(stalling.RequestCount(), 1u) << "no page after the stop";
+    EXPECT_TRUE(log_.Cycles().empty()) << "a stopped cycle tells nobody";
+    EXPECT_TRUE(MainForceFigures(directory_).empty());
+}
+
+TEST_F(MainForceFeedThreadTest, RemovedListenerIsNotCalledAgain) {
+    MainForceFeed feed(directory_, Settings(1ms));
+    CycleLog removed;
+    feed.AddListener(&log_);
+    feed.AddListener(&removed);
+    feed.Start();
+    ASSERT_TRUE(removed.WaitForCycles(1));
+    feed.RemoveListener(&removed);
+    const std::size_t seen = removed.Cycles().size();
+    ASSERT_TRUE(log_.WaitForCycles(log_.Cycles().size() + 3));
+    EXPECT_EQ(removed.Cycles().size(), seen);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "quotes/quote_poll.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/gbk_text.h"
+#include "quotes/quote_manager.h"
+#include "quotes/stock_code.h"
+#include "tests/quotes/quote_test_lines.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_http_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the poll thread tells the main window and a detail window.
+class Recorder : public QuoteListener, public DetailWindowListener {
+public:
+    void OnQuoteStored(const std::string& code, const MinuteSeries&) override {
+        Add(quotes_, code);
+    }
+    void OnPollStatus(const std::string& text) override { Add(statuses_, GbkToUtf8(text)); }
+    void UpdateFromSeries(const MinuteSeries&, int flag) override {
+        Add(windowFlags_, std::to_string(flag));
+    }
+
+    std::vector<std::string> Quotes() const { return Copy(quotes_); }
+    std::vector<std::string> Statuses() const { return Copy(statuses_); }
+    std::vector<std::string> WindowFlags() const { return Copy(windowFlags_); }
+
+private:
+    void Add(std::vector<std::string>& list, const std::string& text) {
+        std::lock_guard guard(lock_);
+        list.push_back(text);
+    }
+    std::vector<std::string> Copy(const std::vector<std::string>& list) const {
+        std::lock_guard guard(lock_);
+        return list;
+    }
+    mutable std::mutex lock_;
+    std::vector<std::string> quotes_, statuses_, windowFlags_;
+};
+
+// Waits for something another thread does; the bound only keeps a broken
+// build from hanging.
+template <typename Condition>
+bool Eventually(Condition condition) {
+    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// The quote service of today: a line per code, or a refusal of the whole
+// request when one code is malformed.
+void ServeQuotes(TestHttpServer& server) {
+    server.Handle("/list=.*", [](const httplib::Request& request, httplib::Response& response) {
+        std::string answer;
+        std::string codes = request.path.substr(std::string("/list=").size()) + ",";
+        for (std::size_t comma; (comma = codes.find(',')) != std::string::npos;
+             codes.erase(0, comma + 1)) {
+            const std::string code = codes.substr(0, comma);
+            if (!IsWellFormedStockCode(code)) {
+                response.set_content("var hq_str_sys_auth=\"FAILED\";\n", "text/plain");
+                return;
+            }
+            answer += QuoteLine(code, "10:15:30", 10.5) + "\n";
+        }
+        response.set_content(answer, "text/plain");
+    });
+}
+
+// A working folder whose data/config.ini points the quote service at server.
+class PollTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + server.Url("") +
+                                            "\r\n[QUOTE_REFERER]\r\nhttps://finance.example/\r\n");
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+        quotes.SetQuoteListener(&recorder);
+    }
+    void TearDown() override {
+        poll.Stop();
+        quotes.SetQuoteListener(nullptr);
+        EXPECT_EQ(chdir(previous), 0);
+    }
+
+    TempFolder folder;
+    TestHttpServer server;
+    char previous[4096] = {};
+    Recorder recorder;
+    QuoteManager quotes;
+    QuotePoll poll{quotes, [] {
+                       std::tm at{};
+                       at.tm_hour = 9;
+                       at.tm_min = 5;
+                       at.tm_sec = 7;
+                       return at;
+                   }};
+};
+
+}  // namespace
+
+TEST_F(PollTest, FollowWakesThePollWhichAsksForTheNewCodeAlone) {
+    ServeQuotes(server);
+    // The rows at start, one of them typed with a capital prefix.
+    for (const char* code : {"sh600000", "SH600001", "sz000001"}) {
+        quotes.AppendToPollList(code);
+        quotes.Follow(code, nullptr);
+    }
+    poll.SetInterval(1h);
+    poll.Start();
+    ASSERT_TRUE(Eventually([&] { return recorder.Quotes().size() == 2; }));
+    // The malformed code is not asked for, so the others get their prices.
+    EXPECT_EQ(recorder.Quotes(), (std::vector<std::string>{"sh600000", "sz000001"}));
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(server.Requests()[0].path, "/list=sh600000,sz000001");
+    EXPECT_EQ(server.Requests()[0].referer, "https://finance.example/");
+
+    // Only the wake can bring a second cycle within the hour.
+    quotes.Follow("sz000002", &recorder);
+    ASSERT_TRUE(Eventually([&] { return recorder.Quotes().size() == 3; }));
+    EXPECT_EQ(server.Requests().at(1).path, "/list=sz000002");
+    EXPECT_EQ(recorder.Quotes()[2], "sz000002");
+    EXPECT_EQ(recorder.WindowFlags(), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(recorder.Statuses(),
+              (std::vector<std::string>{"实时数据 09:05:07 tm=0", "实时数据 09:05:07 tm=1"}));
+    const auto series = quotes.SeriesOf("sz000002");
+    ASSERT_TRUE(series.has_value());
+    EXPECT_EQ(series->slots[static_cast<std::size_t>(series->current)].code, "10:15");
+}
+
+TEST_F(PollTest, ShortIntervalsRepeatTheWholeList) {
+    ServeQuotes(server);
+    quotes.AppendToPollList("sh600000");
+    quotes.Follow("sh600000", nullptr);
+    poll.SetInterval(1ms);
+    poll.Start();
+    ASSERT_TRUE(Eventually([&] { return server.RequestCount() >= 3; }));
+    poll.Stop();
+    for (const TestHttpServer::Request& request : server.Requests())
+        EXPECT_EQ(request.path, "/list=sh600000");
+}
+
+TEST_F(PollTest, StopsInTheMiddleOfARequest) {
+    server.ServeStall("/list=sh600000");
+    quotes.AppendToPollList("sh600000");
+    quotes.Follow("sh600000", nullptr);
+    poll.Start();
+    ASSERT_TRUE(Eventually([&] { return server.RequestCount() == 1; }));
+    poll.Stop();
+    EXPECT_TRUE(recorder.Quotes().empty());
+}
+
+// Windows come and go while the poll dispatches: after Detach the poll never
+// touches a window again (a sanitizer build sees any late call).
+TEST_F(PollTest, DetachedWindowsAreNeverCalledAgain) {
+    struct Window : DetailWindowListener {
+        void UpdateFromSeries(const MinuteSeries& series, int) override { last = series.current; }
+        int last = -1;
+    };
+    ServeQuotes(server);
+    quotes.AppendToPollList("sh600000");
+    quotes.Follow("sh600000", nullptr);
+    poll.SetInterval(1ms);
+    poll.Start();
+    for (int i = 0; i < 50; ++i) {
+        const std::size_t seen = recorder.Quotes().size();
+        auto window = std::make_unique<Window>();
+        quotes.Follow("sh600000", window.get());
+        ASSERT_TRUE(Eventually([&] { return recorder.Quotes().size() > seen; }));
+        quotes.Detach(window.get());
+        window.reset();
+    }
+}

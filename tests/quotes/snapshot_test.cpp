@@ -1,0 +1,157 @@
+#include "quotes/snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <stop_token>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "stock_hall/stock_directory.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_http_server.h"
+
+namespace {
+
+constexpr const char* kFileName = "gpdata2/股票监测列表_20261216.txt";
+
+// A directory of count stocks, codes in capitals as an imported table has them.
+void LoadStocks(StockDirectory& directory, int count) {
+    TempFolder folder;
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%s%04d\tname\tindustry\t\r\n",
+                      i % 2 == 0 ? "SH60" : "SZ00", i);
+        text += line;
+    }
+    directory.Load(folder.Write("gpid.dat", text));
+}
+
+// The codes of directory entries first .. first+count-1 as one request path.
+std::string ListPath(const StockDirectory& directory, int first, int count) {
+    std::string path = "/list=";
+    for (int i = first; i < first + count; ++i) {
+        if (i > first) path += ",";
+        path += directory.EntryAt(i).code;
+    }
+    return path;
+}
+
+// Answers every quote list with one line per code and keeps the answers in order.
+class QuoteAnswers {
+public:
+    explicit QuoteAnswers(TestHttpServer& server) {
+        server.Handle("/list=.*",
+                      [this](const httplib::Request& request, httplib::Response& response) {
+                          std::lock_guard lock(mutex_);
+                          std::string answer;
+                          const std::string codes = request.path.substr(6) + ",";
+                          for (std::size_t at = 0, comma;
+                               (comma = codes.find(',', at)) != std::string::npos; at = comma + 1) {
+                              answer += "var hq_str_" + codes.substr(at, comma - at) + "=\"n" +
+                                        std::to_string(answers_.size()) + ",1.00,2.00\";\n";
+                          }
+                          answers_.push_back(answer);
+                          response.set_content(answer, "text/plain");
+                      });
+    }
+    std::string Joined() {
+        std::lock_guard lock(mutex_);
+        std::string joined;
+        for (const std::string& answer : answers_) joined += answer;
+        return joined;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> answers_;
+};
+
+class SnapshotTest : public ::testing::Test {
+protected:
+    SnapshotSettings Settings() const {
+        SnapshotSettings settings;
+        settings.folder = folder_.Path();
+        settings.date = "20261216";
+        settings.serviceRoot = server_.Url("");
+        settings.referer = "https://finance.example/";
+        return settings;
+    }
+
+    TempFolder folder_;
+    TestHttpServer server_;
+    QuoteAnswers answers_{server_};
+};
+
+TEST(SnapshotDateTest, DateTextIsTheLocalDate) {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 0;
+    local.tm_mday = 5;
+    local.tm_hour = 23;
+    local.tm_min = 59;
+    local.tm_isdst = -1;
+    EXPECT_EQ(DateText(std::mktime(&local)), "20260105");
+    EXPECT_EQ(TodayText(), DateText(std::time(nullptr)));
+    EXPECT_EQ(SnapshotPath("/q/", "20260105"), "/q/gpdata2/股票监测列表_20260105.txt");
+}
+
+TEST_F(SnapshotTest, AsksFiftyCodesARequestInDirectoryOrder) {
+    StockDirectory directory;
+    LoadStocks(directory, 120);
+    std::vector<std::pair<int, int>> progress;
+    const SnapshotResult result = TakeSnapshot(
+        directory, Settings(), [&](int done, int total) { progress.emplace_back(done, total); });
+    EXPECT_EQ(result.status, SnapshotResult::kDone);
+    EXPECT_EQ(result.Message(), "获取完成");
+    EXPECT_EQ(result.requests, 3);
+    EXPECT_EQ(result.failed, 0);
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    const std::vector<TestHttpServer::Request> requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].path, ListPath(directory, 0, 50));
+    EXPECT_EQ(requests[1].path, ListPath(directory, 50, 50));
+    EXPECT_EQ(requests[2].path, ListPath(directory, 100, 20));
+    EXPECT_EQ(requests[0].path.substr(0, 24), "/list=sh600000,sz000001,") << "codes in lower case";
+    for (const auto& request : requests) EXPECT_EQ(request.referer, "https://finance.example/");
+    EXPECT_EQ(folder_.Read(kFileName), answers_.Joined()) << "answers as received, in order";
+}
+
+TEST_F(SnapshotTest, ASecondRunReplacesTheFirst) {
+    for (const int count : {120, 3, 0}) {
+        StockDirectory directory;
+        LoadStocks(directory, count);
+        const std::string before = answers_.Joined();
+        EXPECT_EQ(TakeSnapshot(directory, Settings()).Message(), "获取完成") << count;
+        EXPECT_EQ(folder_.Read(kFileName), answers_.Joined().substr(before.size())) << count;
+    }
+}
+
+TEST_F(SnapshotTest, AFolderThatCannotTakeTheFileCostsNoRequest) {
+    folder_.Write("gpdata2", "a file where the folder should be");
+    StockDirectory directory;
+    LoadStocks(directory, 3);
+    const SnapshotResult result = TakeSnapshot(directory, Settings());
+    EXPECT_EQ(result.status, SnapshotResult::kCannotWrite);
+    EXPECT_EQ(result.Message(), "gpdata2目录建立文件出错");
+    EXPECT_EQ(server_.RequestCount(), 0u);
+}
+
+TEST_F(SnapshotTest, AStoppedRunLeavesThePreviousFile) {
+    folder_.Write(kFileName, "the morning's snapshot");
+    StockDirectory directory;
+    LoadStocks(directory, 120);
+    std::stop_source stop;
+    const SnapshotResult result = TakeSnapshot(
+        directory, Settings(), [&](int, int) { stop.request_stop(); }, stop.get_token());
+    EXPECT_EQ(result.status, SnapshotResult::kStopped);
+    EXPECT_EQ(result.Message(), "");
+    EXPECT_EQ(server_.RequestCount(), 1u);
+    EXPECT_EQ(folder_.Read(kFileName), "the morning's snapshot");
+}
+
+}  // namespace

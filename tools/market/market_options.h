@@ -1,0 +1,29 @@
+#pragma once
+// The command line of qvmarket.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/market/fault_plan.h"
+#include "tools/market/market_time.h"
+#include "tools/market/update_page.h"
+
+struct MarketOptions {
+    int port = 0;  // 0: a free one
+    std::uint64_t seed = 1;
+    std::optional<LocalSeconds> time;  // start of the market's clock; local time when absent
+    double speed = 0;                  // > 0: the clock runs this many times faster
+    bool requireReferer = false;
+    bool utf8MoneyFlow = false;
+    std::vector<PublishedFile> published;
+    std::string logPath;
+    std::optional<FaultKind> fault;
+    std::string writeDirectory;  // write gpid.dat there and exit
+    bool help = false;
+};
+
+// Options as "--name value" or "--name=value". Returns "" or the error.
+std::string ParseMarketOptions(const std::vector<std::string>& arguments, MarketOptions& options);
+MarketClock ClockOf(const MarketOptions& options);
+const char* MarketUsage();

@@ -1,0 +1,89 @@
+#include "tools/market/money_flow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/gbk_text.h"
+#include "tools/market/market_random.h"
+
+namespace {
+
+std::string Number(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+MoneyFlow FlowOf(const MarketQuote& quote, int ordinal) {
+    MoneyFlow flow;
+    const StockInfo& stock = *quote.stock;
+    const double amount = quote.amount;
+    if (stock.index || amount <= 0) return flow;
+
+    const std::uint64_t day = Hash({stock.key, 20, static_cast<std::uint64_t>(ordinal)});
+    std::array<double, 4> gross{amount * (0.12 + 0.10 * Unit(Hash({day, 1}))),
+                                amount * (0.20 + 0.10 * Unit(Hash({day, 2}))),
+                                amount * (0.25 + 0.10 * Unit(Hash({day, 3}))), 0};
+    gross[MoneyFlow::kSmall] = amount - gross[0] - gross[1] - gross[2];
+
+    // Big orders lean the way the price went; bounded so that every size's
+    // net stays within what that size traded.
+    const double change =
+        quote.price > 0 && quote.prevClose > 0 ? quote.price / quote.prevClose - 1 : 0;
+    const double bias =
+        std::clamp(change / stock.limit * 0.25 + 0.15 * Normal(Hash({day, 4})), -0.3, 0.3);
+    const double superShare = std::clamp(bias + 0.08 * Normal(Hash({day, 5})), -0.35, 0.35);
+    const double largeShare = std::clamp(bias + 0.08 * Normal(Hash({day, 6})), -0.35, 0.35);
+    flow.net[MoneyFlow::kSuperLarge] = std::round(superShare * gross[MoneyFlow::kSuperLarge]);
+    flow.net[MoneyFlow::kLarge] = std::round(largeShare * gross[MoneyFlow::kLarge]);
+    const double main = flow.MainNet();
+    flow.net[MoneyFlow::kMedium] = std::round(-main * (0.35 + 0.3 * Unit(Hash({day, 7}))));
+    flow.net[MoneyFlow::kSmall] = -main - flow.net[MoneyFlow::kMedium];
+    for (std::size_t size = 0; size < 4; ++size) {
+        flow.inflow[size] = (gross[size] + flow.net[size]) / 2;
+        flow.outflow[size] = (gross[size] - flow.net[size]) / 2;
+    }
+    return flow;
+}
+
+std::string FundFlowRecord(const MarketQuote& quote, const MoneyFlow& flow) {
+    const StockInfo& stock = *quote.stock;
+    const double change = quote.price > 0 ? (quote.price / quote.prevClose - 1) * 100 : 0;
+    std::string record = stock.code.substr(2) + ',' + stock.name + ',' +
+                         Number("%.2f", quote.price) + ',' + Number("%.2f", change);
+    const double nets[] = {flow.MainNet(), flow.net[0], flow.net[1], flow.net[2], flow.net[3]};
+    for (const double net : nets) {
+        record += ',' + Number("%.0f", net);
+        record += ',' + Number("%.2f", quote.amount > 0 ? net / quote.amount * 100 : 0.0);
+    }
+    return record;
+}
+
+std::string MoneyFlowPage(const MarketQuote& quote, const MoneyFlow& flow, bool utf8) {
+    // The words mark the cells: inflows, then outflows, by order size.
+    static constexpr const char* kInflowWords[] = {"超大单流入", "大单流入", "中单流入",
+                                                   "小单流入"};
+    static constexpr const char* kOutflowWords[] = {"超大单流出", "大单流出", "中单流出",
+                                                    "小单流出"};
+    static constexpr const char* kSizeNames[] = {"超大单", "大单", "中单", "小单"};
+    const StockInfo& stock = *quote.stock;
+    std::string page = std::string("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"") +
+                       (utf8 ? "utf-8" : "gbk") + "\">\r\n<title>" + GbkToUtf8(stock.name) + "(" +
+                       stock.code + ") 资金流向</title>\r\n</head>\r\n<body>\r\n" +
+                       "<table class=\"flow\">\r\n<tr><th>单位: 万元</th><th>流入</th><th>流出</th>"
+                       "<th>净额</th></tr>\r\n";
+    for (std::size_t size = 0; size < 4; ++size) {
+        page += std::string("<tr><td>") + kSizeNames[size] + "</td><td title=\"" +
+                kInflowWords[size] + "\">" + Number("%.2f", flow.inflow[size] / 10000) +
+                "</td><td title=\"" + kOutflowWords[size] + "\">" +
+                Number("%.2f", flow.outflow[size] / 10000) + "</td><td>" +
+                Number("%.2f", flow.net[size] / 10000) + "</td></tr>\r\n";
+    }
+    page += "<tr><td>主力净额</td><td colspan=\"3\">" + Number("%.2f", flow.MainNet() / 10000) +
+            "</td></tr>\r\n</table>\r\n<p>" + quote.date + " " + quote.time +
+            "</p>\r\n</body>\r\n</html>\r\n";
+    return utf8 ? page : Utf8ToGbk(page);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Prices of the synthetic market. Each stock's daily close follows a
+// mean-reverting random walk from a fixed anchor day; each day's minutes are a
+// random walk from the open that is bridged to that day's close, so the minute
+// history, the quotes and the daily bars agree with each other and any minute
+// can be computed on demand.
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/market/market_time.h"
+#include "tools/market/stock_universe.h"
+
+struct DayPath {
+    double prevClose = 0, open = 0, close = 0, limitUp = 0, limitDown = 0;
+    double auctionVolume = 0;
+    std::array<double, kMinuteCount> prices{};
+    std::array<double, kMinuteCount> volumes{};
+    std::array<int, kMinuteCount> seconds{};  // second of the minute each price was stamped
+};
+
+struct BookLevel {
+    double price = 0;
+    long volume = 0;  // shares
+};
+
+// One stock's quote at a moment: the figures the quote service sends.
+struct MarketQuote {
+    const StockInfo* stock = nullptr;
+    double open = 0, prevClose = 0, price = 0, high = 0, low = 0, volume = 0, amount = 0;
+    std::array<BookLevel, 5> bids{}, asks{};
+    std::string date, time;
+};
+
+class PriceModel {
+public:
+    explicit PriceModel(const StockUniverse& universe);
+
+    const StockUniverse& Universe() const { return universe_; }
+    // Closing prices of the trading days first .. last.
+    std::vector<double> Closes(const StockInfo& stock, int first, int last) const;
+    DayPath Day(const StockInfo& stock, int ordinal) const;
+    DayPath DayBetween(const StockInfo& stock, int ordinal, double prevClose, double close) const;
+
+    // The quote at a moment of the current day.
+    MarketQuote Quote(const StockInfo& stock, const MarketMoment& moment) const;
+    // The quote as it stood at a minute label (or one of MarketMoment's marks).
+    MarketQuote QuoteAtLabel(const StockInfo& stock, const DayPath& day, int label) const;
+
+private:
+    double Step(const StockInfo& stock, double price, int ordinal) const;
+    std::size_t SlotOf(const StockInfo& stock) const;
+
+    // Per stock, the closes of the last day asked for and the quote of the last
+    // minute asked for: a pass over the whole market within a minute computes
+    // each stock once.
+    struct StockCache {
+        int ordinal = INT32_MIN;
+        double prevClose = 0, close = 0;
+        int quoteLabel = INT32_MIN;
+        MarketQuote quote;
+    };
+
+    const StockUniverse& universe_;
+    mutable std::mutex cacheLock_;
+    mutable std::vector<StockCache> cache_;
+};
