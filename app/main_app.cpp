@@ -47,7 +47,7 @@ int MainApp::Run() {
     // Popups close while the main window is hidden in the tray: only
     // "退出程序" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    window_ = std::make_unique<MainWindow>(directory_, quotes_);
+    window_ = std::make_unique<MainWindow>(directory_, quotes_, &feed_);
     QObject::connect(&instance_, &SingleInstance::ShowRequested, window_.get(),
                      &MainWindow::ShowFromTray);
     QObject::connect(window_.get(), &MainWindow::Finished, qApp, &QCoreApplication::quit,

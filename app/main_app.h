@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/single_instance.h"
+#include "quotes/main_force_feed.h"
 #include "quotes/quote_manager.h"
 #include "stock_hall/stock_directory.h"
 
@@ -32,5 +33,7 @@ private:
     SingleInstance instance_;
     StockDirectory directory_;
     QuoteManager quotes_;
+    // Runs until the process ends; the window leaves it when it closes.
+    MainForceFeed feed_{directory_};
     std::unique_ptr<MainWindow> window_;
 };

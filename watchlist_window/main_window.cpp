@@ -21,6 +21,7 @@
 #include "app/text_utils.h"
 #include "detail_window/owner_draw_button.h"
 #include "detail_window/tab_strip.h"
+#include "quotes/main_force_column.h"
 #include "quotes/quote_row_update.h"
 #include "quotes/watch_entry.h"
 #include "stock_hall/quote_list_ctrl.h"
@@ -54,10 +55,12 @@ const std::vector<QuoteListCtrl::Column>& WatchlistColumns() {
 
 }  // namespace
 
-MainWindow::MainWindow(StockDirectory& directory, QuoteManager& quotes, QWidget* parent)
+MainWindow::MainWindow(StockDirectory& directory, QuoteManager& quotes, MainForceFeed* feed,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window),
       directory_(directory),
       quotes_(quotes),
+      feed_(feed),
       watchlist_(&directory, &quotes),
       poll_(quotes) {
     setWindowTitle(QStringLiteral("Quovix(主窗口)"));
@@ -85,12 +88,14 @@ MainWindow::MainWindow(StockDirectory& directory, QuoteManager& quotes, QWidget*
     quotes_.SetQuoteListener(this);
     RefreshPollList();
     poll_.Start();
+    if (feed_ != nullptr) {
+        feed_->AddListener(this);
+        feed_->Start();
+    }
 }
 
 MainWindow::~MainWindow() {
-    // The poll must be gone before the rows it reports into.
-    poll_.Stop();
-    quotes_.SetQuoteListener(nullptr);
+    DetachWorkers();
     for (const QPointer<AlertPopup>& popup : popups_) delete popup.data();
 }
 
@@ -319,8 +324,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             showMinimized();
         return;
     }
-    poll_.Stop();
-    quotes_.SetQuoteListener(nullptr);
+    DetachWorkers();
     if (tray_ != nullptr) tray_->Remove();
     // A minimised or maximised window is saved with its normal place.
     const QRect rect = isMinimized() || isMaximized() ? normalGeometry() : geometry();
@@ -363,6 +367,20 @@ void MainWindow::OnPollStatus(const std::string& text) {
             status_->setText(text);
             RefreshPollList();
         },
+        Qt::QueuedConnection);
+}
+
+void MainWindow::DetachWorkers() {
+    // The poll must be gone before the rows it reports into.
+    poll_.Stop();
+    quotes_.SetQuoteListener(nullptr);
+    if (feed_ != nullptr) feed_->RemoveListener(this);
+}
+
+void MainWindow::MainForceCycleEnded(bool downloaded) {
+    if (!downloaded) return;
+    QMetaObject::invokeMethod(
+        this, [this] { ChangeRows([&] { UpdateMainForceColumn(watchlist_.Rows(), directory_); }); },
         Qt::QueuedConnection);
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "quotes/main_force_feed.h"
 #include "quotes/price_alert.h"
 #include "quotes/quote_manager.h"
 #include "quotes/quote_poll.h"
@@ -25,7 +26,7 @@ class StockDirectory;
 class TabStrip;
 class TrayIcon;
 
-class MainWindow : public QWidget, public QuoteListener {
+class MainWindow : public QWidget, public QuoteListener, public MainForceListener {
     Q_OBJECT
 public:
     static constexpr int kTabWatchlist = 0;
@@ -33,8 +34,10 @@ public:
     static constexpr int kTabSettings = 2;
     static constexpr int kTabSuggestion = 3;
 
-    // Loads the watchlist, follows its codes and starts the quote poll.
-    MainWindow(StockDirectory& directory, QuoteManager& quotes, QWidget* parent = nullptr);
+    // Loads the watchlist, follows its codes and starts the quote poll and the
+    // main-force feed (none in tests), which outlives the window.
+    MainWindow(StockDirectory& directory, QuoteManager& quotes, MainForceFeed* feed = nullptr,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The commands of the buttons, the tray menu and a second start.
@@ -58,6 +61,8 @@ public:
     // QuoteListener, called on the poll thread: values are handed over.
     void OnQuoteStored(const std::string& code, const MinuteSeries& series) override;
     void OnPollStatus(const std::string& text) override;
+    // MainForceListener, called on the feed thread.
+    void MainForceCycleEnded(bool downloaded) override;
 
     Watchlist& Rows() { return watchlist_; }
     QuoteListCtrl* List() const { return list_; }
@@ -99,9 +104,12 @@ private:
     // tells the list which cells changed.
     void ChangeRows(const std::function<void()>& change);
     void RefreshPollList();
+    // Stops the workers' calls into the window; they may run on.
+    void DetachWorkers();
 
     StockDirectory& directory_;
     QuoteManager& quotes_;
+    MainForceFeed* feed_;
     Watchlist watchlist_;
     PriceAlerts alerts_;
     std::array<QPointer<AlertPopup>, PriceAlerts::kTableSize> popups_;

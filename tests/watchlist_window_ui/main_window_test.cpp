@@ -109,6 +109,10 @@ private Q_SLOTS:
         QCOMPARE(Cell(window, 4, kColChange), QString("-5.00%"));
         QTRY_VERIFY(window.Ticker(0)->text().startsWith("沪指:\t10.50000\t10.00000"));
         QVERIFY(window.StatusField()->text().startsWith("实时数据 "));
+        // The main-force feed's figures arrive at the end of its cycle.
+        directory_.ApplyMainForceRecord("600000", "-20000");
+        window.MainForceCycleEnded(true);
+        QTRY_COMPARE(Cell(window, 3, kColMainForce), QString("-2.00万"));
         SaveGrab(window, "main_window");
     }
 
