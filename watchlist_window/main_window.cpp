@@ -23,6 +23,7 @@
 #include "detail_window/tab_strip.h"
 #include "quotes/main_force_column.h"
 #include "quotes/quote_row_update.h"
+#include "quotes/snapshot.h"
 #include "quotes/watch_entry.h"
 #include "stock_hall/quote_list_ctrl.h"
 #include "watchlist_window/alert_popup.h"
@@ -146,6 +147,8 @@ void MainWindow::CreateControls() {
     dateField_ = new QLineEdit(this);
     reload_ = new QPushButton(QStringLiteral("加载自选股票"), this);
     connect(reload_, &QPushButton::clicked, this, &MainWindow::ReloadWatchlist);
+    snapshot_ = new QPushButton(QStringLiteral("股票数据获取(一次)"), this);
+    connect(snapshot_, &QPushButton::clicked, this, &MainWindow::StartSnapshot);
     // Kept for its place among the diagnostics; it never did anything.
     saveData_ = new QPushButton(QStringLiteral("保存数据"), this);
 }
@@ -179,8 +182,8 @@ void MainWindow::LayOut() {
     for (std::size_t i = 0; i < tickers_.size(); ++i)
         tickers_[i]->setGeometry(tickerX[i], (b - 3) - 22, 220, 22);
     list_->setGeometry(l + 3, t + 58, inner, listBottom - (t + 58));
-    for (QWidget* hidden : std::initializer_list<QWidget*>{pollList_, status_, log_, logDetail_,
-                                                           dateField_, reload_, saveData_}) {
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             pollList_, status_, log_, logDetail_, dateField_, reload_, saveData_, snapshot_}) {
         hidden->setGeometry(l + 503, t + 58, 0, 22);
     }
     const bool watchlistTab = tabs_->GetSelected() != kTabHall;
@@ -375,6 +378,10 @@ void MainWindow::DetachWorkers() {
     poll_.Stop();
     quotes_.SetQuoteListener(nullptr);
     if (feed_ != nullptr) feed_->RemoveListener(this);
+    if (snapshotWorker_.joinable()) {
+        snapshotWorker_.request_stop();
+        snapshotWorker_.join();
+    }
 }
 
 void MainWindow::MainForceCycleEnded(bool downloaded) {
@@ -461,6 +468,34 @@ void MainWindow::StopAlerts(const std::string& entry) {
 void MainWindow::ReloadWatchlist() {
     watchlist_.LoadWatchlist();
     list_->Model().RowsReset();
+}
+
+void MainWindow::StartSnapshot() {
+    // A hundred requests one after the other: the window keeps answering
+    // meanwhile, and the button waits for the end.
+    if (snapshotWorker_.joinable()) snapshotWorker_.join();
+    snapshot_->setEnabled(false);
+    snapshotWorker_ =
+        std::jthread([this, settings = DefaultSnapshotSettings()](std::stop_token stop) {
+            const SnapshotResult result = TakeSnapshot(directory_, settings, {}, stop);
+            if (result.status == SnapshotResult::kStopped) return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, result] {
+                    snapshot_->setEnabled(true);
+                    const QString message = QString::fromStdString(result.Message());
+                    if (result.status == SnapshotResult::kDone)
+                        AppendLog(message);
+                    else
+                        ShowMessage(this, QStringLiteral("Quovix"), message);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void MainWindow::AppendLog(const QString& line) {
+    log_->addItem(line);
+    log_->setCurrentRow(log_->count() - 1);
 }
 
 void MainWindow::RefreshPollList() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "quotes/main_force_feed.h"
 #include "quotes/price_alert.h"
@@ -73,6 +74,8 @@ public:
     }
     OwnerDrawButton* CommandButton(const QString& caption) const;
     QLineEdit* StatusField() const { return status_; }
+    QListWidget* LogList() const { return log_; }
+    QPushButton* SnapshotButton() const { return snapshot_; }
     // An alert waits for its popup (the 100 ms timer runs).
     bool AlertPending() const { return alertTimer_.isActive(); }
     // The popup shown for entry, or none.
@@ -100,6 +103,8 @@ private:
     void PopupClosed(const std::string& entry);
     void StopAlerts(const std::string& entry);
     void ReloadWatchlist();
+    void StartSnapshot();
+    void AppendLog(const QString& line);
     // Runs a change of the watchlist that keeps its rows where they are and
     // tells the list which cells changed.
     void ChangeRows(const std::function<void()>& change);
@@ -132,4 +137,7 @@ private:
     QLineEdit* dateField_ = nullptr;
     QPushButton* reload_ = nullptr;
     QPushButton* saveData_ = nullptr;
+    QPushButton* snapshot_ = nullptr;
+    // The one-time snapshot of all stocks, off the GUI thread.
+    std::jthread snapshotWorker_;
 };

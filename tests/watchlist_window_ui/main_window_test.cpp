@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include "app/gbk_text.h"
 #include "app/message_box.h"
 #include "detail_window/owner_draw_button.h"
+#include "quotes/snapshot.h"
 #include "stock_hall/quote_list_ctrl.h"
 #include "stock_hall/stock_directory.h"
 #include "tests/quotes/quote_test_lines.h"
@@ -64,6 +66,7 @@ private Q_SLOTS:
         previous_ = fs::current_path();
         home_ = std::make_unique<TempFolder>();
         fs::current_path(home_->Path());
+        qputenv("QUOVIX_HOME", QByteArray::fromStdString(home_->Path()));
         server_ = std::make_unique<TestHttpServer>();
         server_->Handle(
             "/list=.*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -92,6 +95,7 @@ private Q_SLOTS:
     void cleanup() {
         server_.reset();
         fs::current_path(previous_);
+        qunsetenv("QUOVIX_HOME");
         home_.reset();
         SetMessageHook({});
     }
@@ -229,6 +233,23 @@ private Q_SLOTS:
         Deliver(window, "sh600000", 12);
         QTRY_COMPARE(Cell(window, 3, kColPrice), QString("12.00"));
         QVERIFY(!window.AlertPending());
+    }
+
+    // A diagnostics command, reached from the keyboard: the snapshot of all
+    // stocks, written to the day's file, then "获取完成" in the log.
+    void snapshotFromTheDiagnosticsPanel() {
+        QuoteManager quotes;
+        MainWindow window(directory_, quotes);
+        window.show();
+        QVERIFY(window.SnapshotButton()->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(window.SnapshotButton()->width(), 0);
+        window.SnapshotButton()->setFocus();
+        QTest::keyClick(window.SnapshotButton(), Qt::Key_Space);
+        QTRY_COMPARE(window.LogList()->count(), 1);
+        QCOMPARE(window.LogList()->currentItem()->text(), QString("获取完成"));
+        const std::string file = home_->Read("gpdata2/股票监测列表_" + TodayText() + ".txt");
+        QVERIFY(file.find("hq_str_sh600000") != std::string::npos);
+        QVERIFY(window.SnapshotButton()->isEnabled());
     }
 
     void rectangleSavedAtExitAndCheckedAtStart() {
