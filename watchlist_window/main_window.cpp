@@ -121,7 +121,6 @@ void MainWindow::CreateControls() {
         connect(commands_[i], &QPushButton::clicked, this, actions[i]);
     }
     codeBox_ = new QLineEdit(this);
-    connect(codeBox_, &QLineEdit::returnPressed, this, &MainWindow::OpenByCode);
     openButton_ = new OwnerDrawButton(QStringLiteral("打开股票"), this);
     connect(openButton_, &QPushButton::clicked, this, &MainWindow::OpenByCode);
     // Until the first quote each ticker shows its index's name alone.

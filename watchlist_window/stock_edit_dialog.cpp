@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include "app/field_list.h"
@@ -34,6 +35,11 @@ StockEditDialog::StockEditDialog(const std::string& mode, const std::string& inp
     code_ = new QLineEdit(this);
     name_ = new QLineEdit(this);
     name_->setReadOnly(true);
+    // Read-only: shown on the dialog's grey, so nobody tries to type there.
+    QPalette readOnly = name_->palette();
+    readOnly.setColor(QPalette::Base, kDialogColour);
+    name_->setPalette(readOnly);
+    name_->setFocusPolicy(Qt::NoFocus);
     lower_ = new QLineEdit(this);
     upper_ = new QLineEdit(this);
     connect(code_, &QLineEdit::textChanged, this, &StockEditDialog::CodeEdited);
