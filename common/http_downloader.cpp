@@ -18,18 +18,12 @@ using Clock = std::chrono::steady_clock;
 constexpr long kMaxRedirects = 5;
 constexpr long kTextBlockSize = 10240;
 constexpr long kFileBlockSize = 15360;
-// Files wait as long as the first programs did; texts are bounded so that a
-// server that accepts and never answers cannot hold a worker for long, yet a
-// slow line still gets its answer.
-constexpr std::chrono::milliseconds kFileTimeout{200000};
-constexpr std::chrono::milliseconds kTextConnectTimeout{20000};
-constexpr std::chrono::milliseconds kTextStallTimeout{60000};
-// Far above any real answer (the whole market's quotes are about 3 MB), far
-// below what would exhaust the memory of a desktop.
-constexpr std::size_t kDefaultMaxTextSize = std::size_t{64} << 20;
 // How often the transfer loop looks at the clock when nothing arrives; a stop
 // request wakes it at once.
 constexpr int kPollMilliseconds = 100;
+
+std::mutex defaultLimitsMutex;
+HttpDownloader::Limits defaultLimits;
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -82,6 +76,26 @@ struct HttpTransfer {
     bool failed = false;  // a handler refused a block or threw
     bool redirecting = false;
     Clock::time_point lastByte = Clock::now();
+    Clock::time_point windowStart = Clock::now();
+    std::uint64_t windowBytes = 0;  // arrived since windowStart
+
+    void Arrived(std::size_t bytes) {
+        lastByte = Clock::now();
+        windowBytes += bytes;
+    }
+    // Nothing for a stall time, or too little over the last stall time.
+    bool Stalled() {
+        const Clock::time_point now = Clock::now();
+        if (now - lastByte > stallTimeout) return true;
+        if (now - windowStart < stallTimeout) return false;
+        const auto milliseconds = static_cast<std::uint64_t>(stallTimeout.count());
+        const std::uint64_t needed =
+            std::max<std::uint64_t>(1, HttpDownloader::kMinBytesPerSecond * milliseconds / 1000);
+        if (windowBytes < needed) return true;
+        windowStart = now;
+        windowBytes = 0;
+        return false;
+    }
 };
 
 namespace {
@@ -106,7 +120,7 @@ bool Open(HttpTransfer& transfer) {
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
     auto& transfer = *static_cast<HttpTransfer*>(context);
     const std::string_view line(data, size * count);
-    transfer.lastByte = Clock::now();
+    transfer.Arrived(line.size());
     if (StartsWithNoCase(line, "HTTP/")) {
         transfer.redirecting = false;
     } else if (StartsWithNoCase(line, "Location:")) {
@@ -123,7 +137,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
 size_t OnBodyBlock(char* data, size_t size, size_t count, void* context) {
     auto& transfer = *static_cast<HttpTransfer*>(context);
     const std::string_view block(data, size * count);
-    transfer.lastByte = Clock::now();
+    transfer.Arrived(block.size());
     if (!transfer.opened && !Open(transfer)) return 0;
     try {
         if (transfer.onBlock(block)) return block.size();
@@ -135,11 +149,18 @@ size_t OnBodyBlock(char* data, size_t size, size_t count, void* context) {
 
 }  // namespace
 
+HttpDownloader::Limits HttpDownloader::DefaultLimits() {
+    std::lock_guard lock(defaultLimitsMutex);
+    return defaultLimits;
+}
+
+void HttpDownloader::SetDefaultLimits(const Limits& limits) {
+    std::lock_guard lock(defaultLimitsMutex);
+    defaultLimits = limits;
+}
+
 HttpDownloader::HttpDownloader(std::stop_token stop)
-    : stop_(std::move(stop)),
-      connectTimeout_(kTextConnectTimeout),
-      stallTimeout_(kTextStallTimeout),
-      maxTextSize_(kDefaultMaxTextSize) {}
+    : stop_(std::move(stop)), limits_(DefaultLimits()) {}
 
 HttpDownloader::~HttpDownloader() = default;
 
@@ -149,8 +170,8 @@ void HttpDownloader::CloseHandles() {
 
 void HttpDownloader::SetTimeouts(std::chrono::milliseconds connect,
                                  std::chrono::milliseconds stall) {
-    connectTimeout_ = connect;
-    stallTimeout_ = stall;
+    limits_.textConnect = connect;
+    limits_.textStall = stall;
 }
 
 HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer& transfer) {
@@ -192,11 +213,11 @@ HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer
     curl_multi_add_handle(multi, easy);
     {
         std::stop_callback wake(stop_, [multi] { curl_multi_wakeup(multi); });
-        transfer.lastByte = Clock::now();
+        transfer.lastByte = transfer.windowStart = Clock::now();
         int running = 1;
         while (!stop_.stop_requested()) {
             if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
-            if (Clock::now() - transfer.lastByte > transfer.stallTimeout) break;
+            if (transfer.Stalled()) break;
             if (curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) break;
         }
     }
@@ -208,21 +229,22 @@ HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer
 int HttpDownloader::FetchText(const std::string& url, std::string& text) {
     text.clear();
     bool tooLong = false;
-    HttpTransfer transfer{
-        kTextBlockSize, connectTimeout_, stallTimeout_, nullptr, [&](std::string_view block) {
-            block = block.substr(0, block.find('\0'));
-            if (block.size() > maxTextSize_ - std::min(maxTextSize_, text.size())) {
-                tooLong = true;
-                return false;
-            }
-            try {
-                text.append(block);
-            } catch (const std::bad_alloc&) {
-                tooLong = true;
-                return false;
-            }
-            return true;
-        }};
+    HttpTransfer transfer{kTextBlockSize, limits_.textConnect, limits_.textStall, nullptr,
+                          [&](std::string_view block) {
+                              block = block.substr(0, block.find('\0'));
+                              const std::size_t bound = limits_.maxTextSize;
+                              if (block.size() > bound - std::min(bound, text.size())) {
+                                  tooLong = true;
+                                  return false;
+                              }
+                              try {
+                                  text.append(block);
+                              } catch (const std::bad_alloc&) {
+                                  tooLong = true;
+                                  return false;
+                              }
+                              return true;
+                          }};
     const Outcome outcome = Run(url, transfer);
     if (tooLong) {
         std::string().swap(text);
@@ -239,7 +261,8 @@ int HttpDownloader::FetchText(const std::string& url, std::string& text) {
 int HttpDownloader::DownloadToFile(const std::string& url, std::FILE* file, ProgressView* view) {
     long long total = 0;
     long long count = 0;
-    HttpTransfer transfer{kFileBlockSize, kFileTimeout, kFileTimeout,
+    const std::uint64_t bound = limits_.maxFileSize;
+    HttpTransfer transfer{kFileBlockSize, limits_.fileTimeout, limits_.fileTimeout,
                           [&] {
                               if (view == nullptr) return;
                               total = std::max(1L, ContentLength());
@@ -247,6 +270,8 @@ int HttpDownloader::DownloadToFile(const std::string& url, std::FILE* file, Prog
                               view->SetStatusText(ProgressText(0, total, false));
                           },
                           [&](std::string_view block) {
+                              if (block.size() > bound - std::min<std::uint64_t>(bound, count))
+                                  return false;
                               if (std::fwrite(block.data(), 1, block.size(), file) != block.size())
                                   return false;
                               count += static_cast<long long>(block.size());

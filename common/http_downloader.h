@@ -12,7 +12,12 @@
 // answer within the connect time) is an open failure; a failure after it (cut
 // connection, stall, stop request) ends the data: what arrived is kept and the
 // result is 0. HTTP error statuses are not failures: their body is the data.
+//
+// A transfer is given up as stalled when nothing arrives for the stall time,
+// and also when less than kMinBytesPerSecond arrived on average over a stall
+// time (a server that drips a byte a second never stalls outright).
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stop_token>
@@ -28,6 +33,24 @@ public:
     static constexpr int kCannotOpen = 201;    // no session, or (files) the URL cannot be opened
     static constexpr int kUrlNotOpened = 202;  // FetchText: the URL cannot be opened
     static constexpr int kOutOfMemory = 203;   // FetchText: the text grew past its bound
+    static constexpr std::uint64_t kMinBytesPerSecond = 10;
+
+    // The bounds of a transfer. Texts are bounded so that a server that
+    // accepts and never answers cannot hold a worker for long, yet a slow line
+    // still gets its answer; files wait as long as the first programs did. The
+    // sizes are far above any real answer or file (the whole market's quotes
+    // are about 3 MB) and far below what would exhaust a desktop's memory or disk.
+    struct Limits {
+        std::chrono::milliseconds textConnect{20000};
+        std::chrono::milliseconds textStall{60000};
+        std::chrono::milliseconds fileTimeout{200000};  // to connect, and the file's stall time
+        std::size_t maxTextSize = std::size_t{64} << 20;
+        std::uint64_t maxFileSize = std::uint64_t{1} << 30;
+    };
+    // The limits a new downloader starts with. Tests shorten them before they
+    // start the workers that make downloaders of their own.
+    static Limits DefaultLimits();
+    static void SetDefaultLimits(const Limits& limits);
 
     // A stop request aborts a transfer in flight at once, also while it
     // connects or waits for an answer; the call then returns as after any
@@ -43,7 +66,8 @@ public:
     // ends the transfer at once with 203 and an empty text.
     int FetchText(const std::string& url, std::string& text);
     // GET into an open file at its current position, showing progress on view.
-    // 0, or 201 when the URL cannot be opened or the file cannot be written.
+    // 0, or 201 when the URL cannot be opened, the file cannot be written or
+    // the body grows past the file bound (what arrived stays in the file).
     int DownloadToFile(const std::string& url, std::FILE* file, ProgressView* view = nullptr);
     // Creates or empties path, then DownloadToFile into it; 0 without a request
     // when the file cannot be created.
@@ -58,7 +82,7 @@ public:
     // Bounds of a text transfer: the time to connect, and the longest wait for
     // the next byte before the transfer is given up (shortened by tests).
     void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall);
-    void SetMaxTextSize(std::size_t bytes) { maxTextSize_ = bytes; }
+    void SetMaxTextSize(std::size_t bytes) { limits_.maxTextSize = bytes; }
 
 private:
     struct Handles;
@@ -68,9 +92,7 @@ private:
 
     std::stop_token stop_;
     std::string referer_;
-    std::chrono::milliseconds connectTimeout_;
-    std::chrono::milliseconds stallTimeout_;
-    std::size_t maxTextSize_;
+    Limits limits_;
     long contentLength_ = 0;
     std::unique_ptr<Handles> handles_;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "app/gbk_text.h"
+#include "app/line_reader.h"
 #include "common/relative_path.h"
 
 namespace {
@@ -44,6 +45,20 @@ bool ParseUpdateEntry(const std::string& line, UpdateEntry& entry) {
     if (parsed.address.empty() || parsed.digest.size() > kMaxDigestLength) return false;
     entry = parsed;
     return true;
+}
+
+std::vector<UpdateEntry> ReadUpdateList(const std::string& page) {
+    LineReader reader;
+    reader.SetText(page);
+    std::string line;
+    while (reader.NextRawLine(line) == 0 && !IsListBeginLine(line)) {
+    }
+    std::vector<UpdateEntry> entries;
+    while (reader.NextRawLine(line) == 0 && line != kListEndLine) {
+        UpdateEntry entry;
+        if (!line.starts_with("//") && ParseUpdateEntry(line, entry)) entries.push_back(entry);
+    }
+    return entries;
 }
 
 std::string TargetPathOf(const std::string& folder, const std::string& path) {

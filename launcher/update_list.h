@@ -3,6 +3,7 @@
 // path under the program folder and a download address, between
 // "[FILE_LIST_BEGIN]" and "[FILE_LIST_END]".
 #include <string>
+#include <vector>
 
 inline constexpr const char* kPageEndMarker = "[HTML_END]";
 inline constexpr const char* kListBeginKey = "[FILE_LIST_BEGIN]";
@@ -24,6 +25,12 @@ bool IsListBeginLine(const std::string& line);
 // for a line of fewer than three fields, longer than 255 bytes, or with a
 // first field longer than 51 characters.
 bool ParseUpdateEntry(const std::string& line, UpdateEntry& entry);
+
+// The entries of the page's update list in order: the lines after the first
+// one that begins with "[FILE_LIST_BEGIN]", up to a line that is exactly
+// "[FILE_LIST_END]" or the end of the page. Comment lines ("//") and lines
+// that are no entry are left out.
+std::vector<UpdateEntry> ReadUpdateList(const std::string& page);
 
 // The entry's path as a path of the file system below folder, or "" when the
 // server's path could leave the folder (absolute, a drive, a ".." step).

@@ -51,14 +51,8 @@ std::string Updater::FetchPage(const std::string& server) {
 }
 
 void Updater::UpdateListedFiles(const std::string& page) {
-    LineReader reader;
-    reader.SetText(page);
-    std::string line;
-    while (reader.NextRawLine(line) == 0 && !IsListBeginLine(line)) {
-    }
-    while (!stop_.stop_requested() && reader.NextRawLine(line) == 0 && line != kListEndLine) {
-        UpdateEntry entry;
-        if (line.starts_with("//") || !ParseUpdateEntry(line, entry)) continue;
+    for (const UpdateEntry& entry : ReadUpdateList(page)) {
+        if (stop_.stop_requested()) return;
         BringUpToDate(entry);
     }
 }

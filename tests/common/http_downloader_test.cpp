@@ -201,7 +201,7 @@ TEST_F(HttpDownloaderTest, AStalledServerEndsTheFetchInsteadOfBlockingIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         HttpDownloader downloader;
-        downloader.SetTimeouts(5s, 500ms);
+        downloader.SetTimeouts(5s, 1500ms);
         std::string text;
         EXPECT_EQ(downloader.FetchText(server.Url(c.path), text), c.expected);
         EXPECT_EQ(text, std::string(c.path) == "/slow" ? "abc" : "");

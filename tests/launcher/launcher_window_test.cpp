@@ -21,6 +21,7 @@
 
 #include "app/message_box.h"
 #include "common/md5.h"
+#include "tests/support/misbehaving_routes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 
@@ -193,6 +194,23 @@ TEST_F(LauncherWindowTest, StartsTheMainProgramWhateverTheServerDid) {
         folder.pop_back();
         EXPECT_EQ(program.Record(), "runmain\n" + folder + "\n");
         EXPECT_EQ(home_.Read("data/gpid.dat"), c.gpid);
+        EXPECT_TRUE(messages_.isEmpty());
+    }
+}
+
+// The shortened bounds stand for the real ones: a server that never answers
+// or drips holds the splash only until they pass.
+TEST_F(LauncherWindowTest, StartsTheMainProgramWhenTheServerMisbehaves) {
+    const ShortDownloadLimits limits;
+    for (const MisbehaviourCase& c : AllMisbehaviours()) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server;
+        ServeMisbehaving(server, "/qvstart/main.asp", c.what, "page\r\n[HTML_END]\r\n");
+        ProgramFolder program;
+        SetConfig(server.Url(""));
+        ASSERT_TRUE(RunLauncher(program.MainProgram()));
+        ASSERT_TRUE(WaitFor([&] { return !program.Record().empty(); }));
+        EXPECT_EQ(program.Record().substr(0, 8), "runmain\n");
         EXPECT_TRUE(messages_.isEmpty());
     }
 }

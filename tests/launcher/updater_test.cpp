@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 #include "app/gbk_text.h"
 #include "common/md5.h"
+#include "tests/support/misbehaving_routes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/zip_builder.h"
@@ -303,6 +305,71 @@ TEST_F(UpdaterTest, WorkerReportsTheEndOrIsStoppedWithoutIt) {
         }
     }  // the stop request ends the stalled fetch
     EXPECT_EQ(finished, 1);
+}
+
+// A settings page of real shape, its marker at the end as the server sends it.
+std::string PageListing(const std::string& digest, const std::string& address) {
+    return "[GP_DATA]\r\nhttp://h/minute\r\n[FILE_LIST_BEGIN]\r\n" + digest + " data\\gpid.dat " +
+           address + "\r\n[FILE_LIST_END]\r\n[HTML_END]\r\n";
+}
+
+// The page or a listed file misbehaves: the stored page (when the page
+// misbehaved) and the old file stay, nothing is left behind, and the update
+// ends by itself, so the launcher goes on to start the main program.
+TEST_F(UpdaterTest, AServerThatMisbehavesChangesNothingAndTheUpdateEnds) {
+    const ShortDownloadLimits limits;
+    for (const MisbehaviourCase& c : AllMisbehaviours()) {
+        for (const bool inThePage : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (inThePage ? ", the page" : ", a listed file"));
+            TestHttpServer server;
+            const std::string page = PageListing(digest_, server.Url("/f/gpid.dat"));
+            if (inThePage) {
+                ServeMisbehaving(server, "/qvstart/main.asp", c.what, page);
+                server.Serve("/f/gpid.dat", kNew);
+            } else {
+                server.Serve("/qvstart/main.asp", page);
+                ServeMisbehaving(server, "/f/gpid.dat", c.what, kNew);
+            }
+            TempFolder home;
+            home.Write("data/gpid.dat", "old");
+            const auto texts = RunIn(home, server.Url(""));
+            EXPECT_EQ(texts.back(), "检查结束,启动程序.");
+            EXPECT_EQ(home.Read("data/main.htm"), inThePage ? kOldPage : page);
+            EXPECT_EQ(home.Read("data/gpid.dat"), "old");
+            EXPECT_EQ(Leftovers(home), std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(UpdaterTest, AStopRequestEndsTheUpdateAtOnceWhateverTheServerDoes) {
+    for (const MisbehaviourCase& c : AllMisbehaviours()) {
+        for (const bool inThePage : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (inThePage ? ", the page" : ", a listed file"));
+            TestHttpServer server;
+            const std::string page = PageListing(digest_, server.Url("/f/gpid.dat"));
+            const std::string slowPath = inThePage ? "/qvstart/main.asp" : "/f/gpid.dat";
+            if (inThePage) {
+                ServeMisbehaving(server, slowPath, c.what, page);
+            } else {
+                server.Serve("/qvstart/main.asp", page);
+                ServeMisbehaving(server, slowPath, c.what, kNew);
+            }
+            TempFolder home;
+            setenv("QUOVIX_HOME", home.Path().c_str(), 1);
+            home.Write("data/config.ini", "[UPDATE_SERVER]\n" + server.Url("") + "\n");
+            home.Write("data/gpid.dat", "old");
+            RecordingView view;
+            std::atomic<bool> finished = false;
+            auto worker = StartUpdate(view, [&] { finished = true; });
+            while (server.RequestCount() == 0 || server.Requests().back().path != slowPath) {
+                std::this_thread::yield();
+            }
+            const auto stopped = std::chrono::steady_clock::now();
+            worker = {};  // stops and joins
+            EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(2));
+            EXPECT_EQ(home.Read("data/gpid.dat"), "old");
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/quotes/small_market.h"
+#include "tests/support/misbehaving_routes.h"
 #include "tests/support/test_http_server.h"
 
 namespace {
@@ -183,6 +184,38 @@ TEST_F(MainForceFeedThreadTest, RemovedListenerIsNotCalledAgain) {
     const std::size_t seen = removed.Cycles().size();
     ASSERT_TRUE(log_.WaitForCycles(log_.Cycles().size() + 3));
     EXPECT_EQ(removed.Cycles().size(), seen);
+}
+
+// After one good cycle the data center misbehaves: the figures stay, the feed
+// goes on with the next page, and it stops at once when asked.
+TEST_F(MainForceFeedThreadTest, KeepsItsFiguresWhateverTheServiceDoesAndStopsAtOnce) {
+    const ShortDownloadLimits limits;
+    {
+        MainForceFeed good(directory_, Settings(1h));
+        good.AddListener(&log_);
+        good.Start();
+        ASSERT_TRUE(log_.WaitForCycles(1));
+    }
+    const auto figures = MainForceFigures(directory_);
+    ASSERT_EQ(figures.size(), 3u);
+    for (const MisbehaviourCase& c : AllMisbehaviours()) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer bad;
+        ServeMisbehaving(
+            bad, kPagePath, c.what,
+            "var eymKlJPK={pages:7,date:\"2026-12-16\",data:[\"600000,a,1,2,777,1\"]}");
+        MainForceFeedSettings settings = Settings(1h);
+        settings.serviceRoot = bad.Url("");
+        MainForceFeed feed(directory_, settings);
+        feed.Start();
+        // A long bound: 50 MB take a while in a sanitizer build.
+        for (int i = 0; i < 12000 && bad.RequestCount() < 2; ++i) std::this_thread::sleep_for(10ms);
+        ASSERT_GE(bad.RequestCount(), 2u) << "the next page after the one that misbehaved";
+        const auto stopped = std::chrono::steady_clock::now();
+        feed.Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, 2s);
+        EXPECT_EQ(MainForceFigures(directory_), figures);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "quotes/quote_manager.h"
 #include "quotes/stock_code.h"
 #include "tests/quotes/quote_test_lines.h"
+#include "tests/support/misbehaving_routes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 
@@ -54,8 +55,8 @@ private:
 // Waits for something another thread does; the bound only keeps a broken
 // build from hanging.
 template <typename Condition>
-bool Eventually(Condition condition) {
-    const auto giveUp = std::chrono::steady_clock::now() + 20s;
+bool Eventually(Condition condition, std::chrono::seconds bound = 20s) {
+    const auto giveUp = std::chrono::steady_clock::now() + bound;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > giveUp) return false;
         std::this_thread::sleep_for(2ms);
@@ -184,5 +185,34 @@ TEST_F(PollTest, DetachedWindowsAreNeverCalledAgain) {
         ASSERT_TRUE(Eventually([&] { return recorder.Quotes().size() > seen; }));
         quotes.Detach(window.get());
         window.reset();
+    }
+}
+
+// After one good answer the quote service misbehaves: the stored quote stays,
+// the poll goes on with its cycles, and it stops at once when asked.
+TEST_F(PollTest, KeepsItsLastQuoteWhateverTheServiceDoesAndStopsAtOnce) {
+    const ShortDownloadLimits limits;
+    ServeQuotes(server);
+    quotes.AppendToPollList("sh600000");
+    quotes.Follow("sh600000", nullptr);
+    poll.RunCycle({});
+    const auto goodPrice = [&] {
+        const auto series = quotes.SeriesOf("sh600000");
+        return series->slots[static_cast<std::size_t>(series->SlotOf("10:15"))].price;
+    };
+    ASSERT_EQ(goodPrice(), 10.5);
+    poll.SetInterval(100ms);
+    for (const MisbehaviourCase& c : AllMisbehaviours()) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer bad;
+        ServeMisbehaving(bad, "/list=sh600000", c.what, QuoteLine("sh600000", "10:20:00", 99.0));
+        folder.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + bad.Url("") + "\r\n");
+        poll.Start();
+        // A long bound: 50 MB take a while in a sanitizer build.
+        ASSERT_TRUE(Eventually([&] { return bad.RequestCount() >= 2; }, 120s));
+        const auto stopped = std::chrono::steady_clock::now();
+        poll.Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, 2s);
+        EXPECT_EQ(goodPrice(), 10.5);
     }
 }

@@ -152,17 +152,26 @@ void TestHttpServer::Handle(const std::string& pathPattern, Handler handler) {
 }
 
 std::string TestHttpServer::PatternBytes(std::size_t offset, std::size_t count) {
-    // Printable bytes with a prime period, so a block out of place shows.
+    // Printable bytes with a prime period, so a block out of place shows. A
+    // generated block is cut from a run made once: sanitizer builds are slow
+    // at many small appends.
     constexpr std::size_t kPeriod = 89;
-    static const std::string period = [] {
-        std::string bytes(kPeriod, ' ');
-        for (std::size_t i = 0; i < kPeriod; ++i) bytes[i] = static_cast<char>('!' + i);
+    static const std::string run = [] {
+        std::string bytes;
+        bytes.reserve(kGeneratedBlock + 2 * kPeriod);
+        while (bytes.size() < kGeneratedBlock + kPeriod) {
+            for (std::size_t i = 0; i < kPeriod; ++i) bytes += static_cast<char>('!' + i);
+        }
         return bytes;
     }();
     std::string bytes;
     bytes.reserve(count);
-    for (std::size_t at = offset % kPeriod; bytes.size() < count; at = 0)
-        bytes.append(period, at, count - bytes.size());
+    std::size_t at = offset % kPeriod;
+    while (bytes.size() < count) {
+        const std::size_t length = std::min(count - bytes.size(), kGeneratedBlock);
+        bytes.append(run, at, length);
+        at = (at + length) % kPeriod;
+    }
     return bytes;
 }
 
