@@ -116,7 +116,7 @@ void LauncherWindow::closeEvent(QCloseEvent* event) {
     closed_ = true;
     worker_.request_stop();  // an update in progress ends; the main program is not started
     QWidget::closeEvent(event);
-    emit Closed();
+    Q_EMIT Closed();
 }
 
 void LauncherWindow::StartMainProgram() {

@@ -26,7 +26,7 @@ public:
     void SetRange(int total) override;
     void SetPosition(int position) override;
 
-signals:
+Q_SIGNALS:
     void Closed();
 
 protected:

@@ -1,0 +1,59 @@
+#include "app/main_app.h"
+
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "app/gbk_text.h"
+#include "app/launch_arguments.h"
+#include "app/message_box.h"
+#include "app/program_paths.h"
+#include "app/section_file.h"
+#include "app/shared_resources.h"
+#include "watchlist_window/main_window.h"
+
+MainApp::MainApp(QStringList arguments, QString instanceName)
+    : arguments_(std::move(arguments)), instance_(std::move(instanceName)) {}
+
+MainApp::~MainApp() = default;
+
+bool MainApp::Start() {
+    if (instance_.SignalRunning()) return false;
+
+    std::vector<std::string> arguments;
+    for (qsizetype i = 1; i < arguments_.size(); ++i)
+        arguments.push_back(arguments_[i].toStdString());
+    if (!StartedByLauncher(arguments)) {
+        ShowMessage(nullptr, QStringLiteral("Quovix"), QStringLiteral("请从主程序启动软件"));
+        return false;
+    }
+    instance_.Listen();
+
+    const std::string folder = GetProgramFolder(true);
+    MakePath(folder + "data/");
+    MakePath(folder + "gpdata/");
+    // Paths in the settings are GBK; the file system speaks UTF-8.
+    for (const char* key : {"[GP_MIN_SAVE_PATH]", "[GP_ONE_GP_SAVE_PATH]"}) {
+        const std::string path = ReadConfigValue(key);
+        if (!path.empty()) MakePath(GbkToUtf8(path));
+    }
+    directory_.Load(folder + "data/gpid.dat");
+    CreateSharedResources();
+    return true;
+}
+
+int MainApp::Run() {
+    if (!Start()) return 0;
+    // Popups close while the main window is hidden in the tray: only
+    // "退出程序" ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    window_ = std::make_unique<MainWindow>(directory_, quotes_, &feed_);
+    QObject::connect(&instance_, &SingleInstance::ShowRequested, window_.get(),
+                     &MainWindow::ShowFromTray);
+    QObject::connect(window_.get(), &MainWindow::Finished, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    window_->show();
+    const int code = QApplication::exec();
+    window_.reset();
+    return code;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The start of qvmain: one instance, started by the launcher, in its program
+// folder with its folders made, the stock directory loaded and the shared
+// fonts ready; then the main window until the user quits.
+#include <QStringList>
+#include <memory>
+
+#include "app/single_instance.h"
+#include "quotes/main_force_feed.h"
+#include "quotes/quote_manager.h"
+#include "stock_hall/stock_directory.h"
+
+class MainWindow;
+
+class MainApp {
+public:
+    // arguments as QCoreApplication::arguments() gives them (program first).
+    explicit MainApp(QStringList arguments, QString instanceName = SingleInstance::DefaultName());
+    ~MainApp();
+
+    // Everything before the main window. False when the process ends at once:
+    // another instance was asked to show itself, or "runmain" is missing.
+    bool Start();
+    // Start, then the main window until "退出程序"; the exit code.
+    int Run();
+
+    StockDirectory& Directory() { return directory_; }
+    SingleInstance& Instance() { return instance_; }
+    QuoteManager& Quotes() { return quotes_; }
+
+private:
+    QStringList arguments_;
+    SingleInstance instance_;
+    StockDirectory directory_;
+    QuoteManager quotes_;
+    // Runs until the process ends; the window leaves it when it closes.
+    MainForceFeed feed_{directory_};
+    std::unique_ptr<MainWindow> window_;
+};

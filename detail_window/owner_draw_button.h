@@ -1,0 +1,44 @@
+#pragma once
+// The push button of qvmain's own windows: drawn from a skin with its caption
+// centred, lit while the pointer is over it, or drawn as an index ticker when
+// its tag is "股票指数". Clicks arrive as those of any QPushButton.
+#include <QPushButton>
+#include <QTimer>
+
+class OwnerDrawButton : public QPushButton {
+    Q_OBJECT
+public:
+    static constexpr int kNormal = 0;
+    static constexpr int kLit = 2;
+
+    explicit OwnerDrawButton(const QString& caption = {}, QWidget* parent = nullptr);
+
+    void SetTag(const QString& tag) {
+        tag_ = tag;
+        update();
+    }
+    const QString& Tag() const { return tag_; }
+    void SetTooltip(const QString& text) { setToolTip(text); }
+    int State() const { return state_; }
+    bool IsIndexTicker() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+
+private:
+    void SetState(int state);
+    void TrackPointer(QPoint pointer);
+    void CheckPointerLeft();
+    void PaintSkinned(QPainter& painter);
+    void PaintIndexTicker(QPainter& painter);
+
+    QString tag_;
+    int state_ = kNormal;
+    // Runs from the first change of state until the pointer is seen outside,
+    // so the button goes dark even when leaving it sent no mouse message.
+    QTimer hoverTimer_;
+};

@@ -1,0 +1,73 @@
+#include "watchlist_window/display_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+class DisplaySettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        fs::create_directory(folder_ / "data");
+        fs::current_path(folder_.Path());
+    }
+    void TearDown() override { fs::current_path(previous_); }
+
+    TempFolder folder_;
+    fs::path previous_;
+};
+
+TEST_F(DisplaySettingsTest, ShowOptionsAreWrittenInOrderAndFoundAsSubstrings) {
+    EXPECT_EQ(ReadShowOptions(), "");
+    WriteShowOptions(JoinShowOptions({false, false, true, false, true}));
+    EXPECT_EQ(folder_.Read("data/opt.ini"), "[SHOW]\r\nshow_standar|show_top|\r\n");
+    EXPECT_EQ(ReadShowOptions(), "show_standar|show_top|");
+    WriteShowOptions(JoinShowOptions({}));
+    EXPECT_EQ(folder_.Read("data/opt.ini"), "[SHOW]\r\n\r\n");
+    EXPECT_TRUE(HasShowOption("xshow_minx", "show_min"));
+    EXPECT_FALSE(HasShowOption("show_title|", "show_top"));
+}
+
+TEST_F(DisplaySettingsTest, WindowRectRoundTripsAndBadValuesGiveTheTinyRect) {
+    WriteWindowRect({100, 50, 900, 650});
+    EXPECT_EQ(folder_.Read("data/genconfig.ini"), "[RECT]\r\n100,50,900,650\r\n");
+    EXPECT_EQ(ReadWindowRect(), (WindowRect{100, 50, 900, 650}));
+    for (const char* value : {"", "1,2,3", "a,b,c,d", "1;2;3;4"}) {
+        folder_.Write("data/genconfig.ini", std::string("[RECT]\r\n") + value + "\r\n");
+        EXPECT_EQ(ReadWindowRect(), (WindowRect{0, 0, 1, 1})) << value;
+    }
+}
+
+TEST_F(DisplaySettingsTest, WritesIntoAMissingFolderAreSkipped) {
+    fs::remove_all(folder_ / "data");
+    WriteShowOptions("show_k|");
+    WriteWindowRect({1, 2, 3, 4});
+    EXPECT_FALSE(fs::exists(folder_ / "data"));
+}
+
+TEST(PlaceMainWindowTest, UnusableRectanglesGiveWayToTheScreen) {
+    const WindowRect screen{0, 0, 1920, 1080};
+    const WindowRect full{0, 0, 1905, 1041};
+    struct Case {
+        WindowRect saved, placed;
+    };
+    const Case cases[] = {
+        {{100, 50, 900, 650}, {100, 50, 900, 650}},
+        {{-15, -15, 500, 400}, {-15, -15, 500, 400}},
+        {{-16, 0, 500, 400}, full},
+        {{0, -16, 500, 400}, full},
+        {{0, 0, 300, 700}, full},
+        {{0, 0, 800, 299}, full},
+        {{0, 0, 1, 1}, full},
+        {{0, 100, 800, 1081}, full},
+        {{0, 100, 800, 1080}, {0, 100, 800, 1080}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlaceMainWindow(c.saved, screen), c.placed)
+            << c.saved.left << "," << c.saved.top << "," << c.saved.right << "," << c.saved.bottom;
+    }
+}

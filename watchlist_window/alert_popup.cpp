@@ -1,0 +1,80 @@
+#include "watchlist_window/alert_popup.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/app_icon.h"
+#include "app/field_list.h"
+#include "app/gbk_text.h"
+#include "app/shared_resources.h"
+
+AlertPopup::AlertPopup(QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(AppIcon());
+    UseDialogBackground(this);
+    text_ = new QPlainTextEdit(this);
+    text_->setReadOnly(true);
+    stop_ = new QCheckBox(QStringLiteral("不再提醒该股票"), this);
+    chart_ = new QPushButton(QStringLiteral("打开分时图"), this);
+    connect(stop_, &QCheckBox::clicked, this, [this] {
+        Q_EMIT StopAlerts(entry_);
+        stop_->setEnabled(false);
+    });
+    connect(chart_, &QPushButton::clicked, this, [this] {
+        SetOnTop(false);
+        Q_EMIT OpenChart(entry_);
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(stop_);
+    row->addStretch();
+    row->addWidget(chart_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    layout->addLayout(row);
+    resize(320, 150);
+}
+
+void AlertPopup::ShowAlert(const std::string& entry) {
+    entry_ = entry;
+    FieldList fields;
+    fields.Split(entry, '#');
+    const QString code = QString::fromStdString(GbkToUtf8(fields[0]));
+    const QString name = QString::fromStdString(GbkToUtf8(fields[1]));
+    setWindowTitle(name + "(" + code + ") 股价提醒");
+    text_->setPlainText(
+        name + "(" + code +
+        ") \n当前股价己小于设定的最小值或大于设定的最大值\n点击查看分时图了解详细信息");
+    const QRect around = mainWindow_ != nullptr && mainWindow_->isVisible()
+                             ? mainWindow_->frameGeometry()
+                             : QGuiApplication::primaryScreen()->availableGeometry();
+    QRect placed(QPoint(0, 0), size());
+    placed.moveCenter(around.center());
+    move(placed.topLeft());
+    SetOnTop(true);
+}
+
+void AlertPopup::BringToFront() {
+    SetOnTop(true);
+}
+
+void AlertPopup::SetOnTop(bool onTop) {
+    // Changing the flag hides the window; show it again at once.
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    show();
+    if (onTop) {
+        raise();
+        activateWindow();
+    }
+}
+
+void AlertPopup::closeEvent(QCloseEvent* event) {
+    Q_EMIT Closed(entry_);
+    event->accept();
+}

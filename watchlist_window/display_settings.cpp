@@ -1,0 +1,61 @@
+#include "watchlist_window/display_settings.h"
+
+#include <cstdio>
+
+#include "app/atomic_file.h"
+#include "app/section_file.h"
+
+namespace {
+
+constexpr char kOptionsPath[] = "data/opt.ini";
+constexpr char kPlacementPath[] = "data/genconfig.ini";
+
+}  // namespace
+
+std::string ReadShowOptions() {
+    SectionFile file;
+    file.Load(kOptionsPath);
+    return file.GetValue("[SHOW]");
+}
+
+bool HasShowOption(const std::string& options, const std::string& word) {
+    return options.find(word) != std::string::npos;
+}
+
+std::string JoinShowOptions(const std::array<bool, kShowOptionWords.size()>& on) {
+    std::string options;
+    for (std::size_t i = 0; i < kShowOptionWords.size(); ++i) {
+        if (on[i]) options += std::string(kShowOptionWords[i]) + "|";
+    }
+    return options;
+}
+
+void WriteShowOptions(const std::string& options) {
+    WriteFileAtomically(kOptionsPath, "[SHOW]\r\n" + options + "\r\n");
+}
+
+WindowRect ReadWindowRect() {
+    SectionFile file;
+    file.Load(kPlacementPath);
+    const std::string value = file.GetValue("[RECT]");
+    WindowRect rect;
+    if (std::sscanf(value.c_str(), "%d,%d,%d,%d", &rect.left, &rect.top, &rect.right,
+                    &rect.bottom) != 4) {
+        return WindowRect{};
+    }
+    return rect;
+}
+
+void WriteWindowRect(const WindowRect& rect) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
+    WriteFileAtomically(kPlacementPath, std::string("[RECT]\r\n") + line + "\r\n");
+}
+
+WindowRect PlaceMainWindow(const WindowRect& saved, const WindowRect& screen) {
+    if (saved.left < -15 || saved.top < -15 || saved.Width() < 400 || saved.Height() < 300 ||
+        saved.bottom > screen.bottom) {
+        return {screen.left, screen.top, screen.right - 15, screen.bottom - 39};
+    }
+    return saved;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// "参数设置": the display options of the detail windows, kept in data/opt.ini.
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QRadioButton;
+
+class DisplaySettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit DisplaySettingsDialog(QWidget* parent = nullptr);
+
+    QRadioButton* ModeButton(int index) const { return modes_.at(static_cast<std::size_t>(index)); }
+    QCheckBox* ChartPictureBox() const { return chartPicture_; }
+    QCheckBox* OnTopBox() const { return onTop_; }
+
+private:
+    // The modes exclude each other when clicked, yet none is required, and a
+    // hand-edited file may check several: so no exclusive button group.
+    void ChooseMode(int index);
+    void Save();
+
+    std::array<QRadioButton*, 3> modes_{};
+    QCheckBox* chartPicture_;
+    QCheckBox* onTop_;
+};

@@ -1,0 +1,120 @@
+#include "watchlist_window/stock_edit_dialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+#include "app/field_list.h"
+#include "app/gbk_text.h"
+#include "app/message_box.h"
+#include "app/shared_resources.h"
+#include "watchlist_window/stock_entry_form.h"
+
+namespace {
+
+const QString kCodeMessage = QStringLiteral("请输入6位数字的股票代码");
+
+QString FromGbk(const std::string& text) {
+    return QString::fromStdString(GbkToUtf8(text));
+}
+std::string ToGbk(const QString& text) {
+    return Utf8ToGbk(text.toStdString());
+}
+
+}  // namespace
+
+StockEditDialog::StockEditDialog(const std::string& mode, const std::string& input,
+                                 const StockDirectory& directory, QWidget* parent)
+    : QDialog(parent), directory_(directory) {
+    setWindowTitle(QStringLiteral("增加股票"));
+    UseDialogBackground(this);
+    code_ = new QLineEdit(this);
+    name_ = new QLineEdit(this);
+    name_->setReadOnly(true);
+    // Read-only: shown on the dialog's grey, so nobody tries to type there.
+    QPalette readOnly = name_->palette();
+    readOnly.setColor(QPalette::Base, kDialogColour);
+    name_->setPalette(readOnly);
+    name_->setFocusPolicy(Qt::NoFocus);
+    lower_ = new QLineEdit(this);
+    upper_ = new QLineEdit(this);
+    connect(code_, &QLineEdit::textChanged, this, &StockEditDialog::CodeEdited);
+
+    auto* limits = new QGroupBox(QStringLiteral("股价报警值设置"), this);
+    auto* limitLayout = new QGridLayout(limits);
+    limitLayout->addWidget(new QLabel(QStringLiteral("最小值:"), limits), 0, 0);
+    limitLayout->addWidget(lower_, 0, 1);
+    limitLayout->addWidget(
+        new QLabel(QStringLiteral("股价小于该值时,弹出提示信息 设置<=0表示不提示"), limits), 0, 2);
+    limitLayout->addWidget(new QLabel(QStringLiteral("最大值:"), limits), 1, 0);
+    limitLayout->addWidget(upper_, 1, 1);
+    limitLayout->addWidget(
+        new QLabel(QStringLiteral("股价大于该值时,弹出提示信息 设置<=0表示不提示"), limits), 1, 2);
+
+    auto* note =
+        new QLabel(QStringLiteral("特别提示：\n由于网络原因，股价提醒可能存在延时的情况"), this);
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &StockEditDialog::Confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("股票代码(6位数字):"), this), 0, 0);
+    fields->addWidget(code_, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("股票名称:"), this), 1, 0);
+    fields->addWidget(name_, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(note, 1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(limits);
+    layout->addLayout(buttons);
+
+    if (mode == "modify") {
+        setWindowTitle(QStringLiteral("修改参数"));
+        FieldList entry;
+        entry.Split(input, '#');
+        code_->setText(FromGbk(entry[0]));
+        name_->setText(FromGbk(entry[1]));
+        lower_->setText(FromGbk(entry[2]));
+        upper_->setText(FromGbk(entry[3]));
+    } else {
+        code_->setText(FromGbk(PrefillCode(input)));
+        lower_->setText(QStringLiteral("0"));
+        upper_->setText(QStringLiteral("0"));
+    }
+}
+
+void StockEditDialog::CodeEdited() {
+    const CodeBoxLookup lookup = LookUpCodeBox(ToGbk(code_->text()), directory_);
+    if (lookup.badCode) {
+        ShowMessage(this, QStringLiteral("Quovix"), kCodeMessage);
+        return;
+    }
+    name_->setText(FromGbk(lookup.name));
+}
+
+void StockEditDialog::Confirm() {
+    std::string entry;
+    if (!BuildWatchEntry(ToGbk(code_->text()), ToGbk(name_->text()), ToGbk(lower_->text()),
+                         ToGbk(upper_->text()), directory_, entry)) {
+        ShowMessage(this, QStringLiteral("Quovix"), kCodeMessage);
+        return;
+    }
+    result_ = entry;
+    accept();
+}
+
+std::string RunStockEditDialog(const std::string& mode, const std::string& input,
+                               const StockDirectory& directory, QWidget* parent) {
+    StockEditDialog dialog(mode, input, directory, parent);
+    dialog.exec();
+    return dialog.Result();
+}

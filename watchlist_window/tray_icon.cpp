@@ -1,0 +1,19 @@
+#include "watchlist_window/tray_icon.h"
+
+#include "app/app_icon.h"
+
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
+    menu_.addAction(QStringLiteral("打开主窗口"), this, &TrayIcon::OpenRequested);
+    menu_.addAction(QStringLiteral("关于软件"), this, &TrayIcon::AboutRequested);
+    menu_.addSeparator();
+    menu_.addAction(QStringLiteral("退出程序"), this, &TrayIcon::ExitRequested);
+    icon_.setIcon(AppIcon());
+    icon_.setToolTip(QStringLiteral("Quovix"));
+    icon_.setContextMenu(&menu_);
+    connect(&icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                    Q_EMIT OpenRequested();
+            });
+    icon_.show();
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The notification-area icon and its menu. Where the desktop has no tray the
+// main window does without it (see Available).
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    static bool Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+    explicit TrayIcon(QObject* parent = nullptr);
+    void Remove() { icon_.hide(); }
+
+Q_SIGNALS:
+    void OpenRequested();
+    void AboutRequested();
+    void ExitRequested();
+
+private:
+    QMenu menu_;
+    QSystemTrayIcon icon_;
+};
