@@ -4,23 +4,21 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/app_icon.h"
-#include "app/gbk_text.h"
-#include "app/service_settings.h"
-#include "app/shared_resources.h"
+#include "base/service_settings.h"
+#include "ui_common/gbk_qstring.h"
+#include "ui_common/program_icon.h"
+#include "ui_common/shared_resources.h"
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("关于 Quovix"));
     UseDialogBackground(this);
     auto* icon = new QLabel(this);
-    icon->setPixmap(AppIcon().pixmap(32, 32));
+    icon->setPixmap(ProgramIcon().pixmap(32, 32));
     const std::string site = ServiceSetting(kProductSiteKey);
     auto* version = new QLabel(QStringLiteral("Quovix v1.00版"), this);
     auto* maker = new QLabel(QStringLiteral("Quovix 开发组"), this);
     auto* address = new QLabel(
-        QStringLiteral("网址: ") +
-            (site.empty() ? QStringLiteral("未设置") : QString::fromStdString(GbkToUtf8(site))),
-        this);
+        QStringLiteral("网址: ") + (site.empty() ? QStringLiteral("未设置") : FromGbk(site)), this);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

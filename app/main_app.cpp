@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/gbk_text.h"
+#include "app/about_dialog.h"
 #include "app/launch_arguments.h"
-#include "app/message_box.h"
-#include "app/program_paths.h"
-#include "app/section_file.h"
-#include "app/shared_resources.h"
+#include "base/gbk_text.h"
+#include "base/program_paths.h"
+#include "base/section_file.h"
+#include "ui_common/message_box.h"
+#include "ui_common/shared_resources.h"
 #include "watchlist_window/main_window.h"
 
 MainApp::MainApp(QStringList arguments, QString instanceName)
@@ -50,6 +51,10 @@ int MainApp::Run() {
     window_ = std::make_unique<MainWindow>(directory_, quotes_, &feed_);
     QObject::connect(&instance_, &SingleInstance::ShowRequested, window_.get(),
                      &MainWindow::ShowFromTray);
+    QObject::connect(window_.get(), &MainWindow::AboutRequested, window_.get(), [this] {
+        AboutDialog about(window_.get());
+        about.exec();
+    });
     QObject::connect(window_.get(), &MainWindow::Finished, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window_->show();

@@ -8,7 +8,7 @@
 #include "app/single_instance.h"
 #include "quotes/main_force_feed.h"
 #include "quotes/quote_manager.h"
-#include "stock_hall/stock_directory.h"
+#include "quotes/stock_directory.h"
 
 class MainWindow;
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/gbk_text.h"
+#include "base/gbk_text.h"
 #include "quotes/main_force_page.h"
-#include "stock_hall/stock_directory.h"
+#include "quotes/stock_directory.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

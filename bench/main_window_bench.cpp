@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "quotes/quote_manager.h"
-#include "stock_hall/stock_directory.h"
+#include "quotes/stock_directory.h"
 #include "tests/support/temp_folder.h"
 #include "watchlist_window/main_window.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/gbk_text.h"
-#include "app/line_reader.h"
+#include "base/gbk_text.h"
+#include "base/line_reader.h"
+#include "quotes/stock_directory.h"
 #include "quotes/stock_quote.h"
-#include "stock_hall/stock_directory.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

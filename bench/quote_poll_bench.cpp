@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/gbk_text.h"
+#include "base/gbk_text.h"
+#include "quote_list/quote_row_update.h"
 #include "quotes/price_alert.h"
 #include "quotes/quote_manager.h"
-#include "quotes/quote_row_update.h"
 
 namespace {
 

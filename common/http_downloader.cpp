@@ -9,7 +9,7 @@
 #include <new>
 #include <string_view>
 
-#include "app/gbk_text.h"
+#include "base/gbk_text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/gbk_text.h"
+#include "base/gbk_text.h"
 #include "common/relative_path.h"
 
 namespace {

@@ -8,20 +8,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
+#include "base/file_io.h"
 
 namespace {
-
-bool WriteAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(fd, data, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 bool CopyAll(int from, int to) {
     std::vector<char> chunk(64 * 1024);
@@ -30,7 +20,8 @@ bool CopyAll(int from, int to) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
-        if (!WriteAll(to, chunk.data(), static_cast<std::size_t>(got))) return false;
+        if (!WriteAll(to, std::string_view(chunk.data(), static_cast<std::size_t>(got))))
+            return false;
     }
 }
 

@@ -16,20 +16,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/gbk_text.h"
-#include "app/message_box.h"
-#include "app/service_settings.h"
+#include "base/service_settings.h"
 #include "launcher/splash_picture.h"
 #include "launcher/updater.h"
+#include "ui_common/gbk_qstring.h"
+#include "ui_common/message_box.h"
+#include "ui_common/program_icon.h"
 
 namespace {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
-
-QString FromGbk(const std::string& text) {
-    return QString::fromStdString(GbkToUtf8(text));
-}
 
 }  // namespace
 

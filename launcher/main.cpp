@@ -2,7 +2,7 @@
 // update server and starts the main program beside this executable.
 #include <QApplication>
 
-#include "app/program_paths.h"
+#include "base/program_paths.h"
 #include "launcher/launcher_window.h"
 
 int main(int argc, char* argv[]) {

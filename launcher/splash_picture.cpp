@@ -6,18 +6,12 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "ui_common/shared_resources.h"
+
 namespace {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
-
-QFont PictureFont(int pixelSize, bool bold) {
-    QFont font;
-    font.setFamilies({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "SimSun"});
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 // A calm made-up day of prices: two slow waves and a small ripple.
 double PriceAt(int minute) {
@@ -74,28 +68,14 @@ QPixmap DrawSplashPicture() {
     DrawChart(painter, QRectF(24, 118, kWidth - 48, 110));
 
     painter.setPen(Qt::white);
-    painter.setFont(PictureFont(46, true));
+    painter.setFont(CjkFont(46, true));
     painter.drawText(QRect(24, 18, 300, 58), Qt::AlignLeft | Qt::AlignVCenter, "Quovix");
     painter.setPen(QColor(180, 210, 235));
-    painter.setFont(PictureFont(15, false));
+    painter.setFont(CjkFont(15, false));
     painter.drawText(QRect(26, 76, 360, 24), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromUtf8("沪深A股行情监测 · 价格提醒"));
 
     // The band under the status text and the progress bar.
     painter.fillRect(QRect(0, kHeight - 42, kWidth, 42), QColor(0, 0, 0, 110));
     return picture;
-}
-
-QIcon ProgramIcon() {
-    QPixmap icon(64, 64);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(14, 30, 62));
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    painter.setPen(QPen(QColor(255, 96, 80), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(
-        QPolygonF({QPointF(12, 44), QPointF(26, 30), QPointF(36, 38), QPointF(52, 18)}));
-    return QIcon(icon);
 }

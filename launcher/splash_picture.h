@@ -1,8 +1,5 @@
 #pragma once
-// The launcher's pictures, drawn at run time: the 400 x 300 splash and the
-// program's icon.
-#include <QIcon>
+// The launcher's splash picture (400 x 300), drawn at run time.
 #include <QPixmap>
 
 QPixmap DrawSplashPicture();
-QIcon ProgramIcon();

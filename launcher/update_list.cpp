@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "app/gbk_text.h"
-#include "app/line_reader.h"
+#include "base/gbk_text.h"
+#include "base/line_reader.h"
 #include "common/relative_path.h"
 
 namespace {

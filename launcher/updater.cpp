@@ -5,11 +5,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/atomic_file.h"
-#include "app/gbk_text.h"
-#include "app/line_reader.h"
-#include "app/program_paths.h"
-#include "app/service_settings.h"
+#include "base/atomic_file.h"
+#include "base/gbk_text.h"
+#include "base/line_reader.h"
+#include "base/program_paths.h"
+#include "base/service_settings.h"
 #include "common/http_downloader.h"
 #include "common/md5.h"
 #include "common/zip_reader.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/service_settings.h"
+#include "base/service_settings.h"
 #include "common/http_downloader.h"
 #include "quotes/main_force_page.h"
 

@@ -1,8 +1,8 @@
 #include "quotes/main_force_page.h"
 
-#include "app/field_list.h"
-#include "app/gbk_text.h"
-#include "stock_hall/stock_directory.h"
+#include "base/field_list.h"
+#include "base/gbk_text.h"
+#include "quotes/stock_directory.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "quotes/quote_list_request.h"
 
-#include "app/service_settings.h"
+#include "base/service_settings.h"
 
 std::string QuoteListRequest(const std::string& serviceRoot,
                              const std::vector<std::string>& codes) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/line_reader.h"
+#include "base/line_reader.h"
 #include "quotes/stock_code.h"
 #include "quotes/watch_entry.h"
 

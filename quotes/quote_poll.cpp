@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/gbk_text.h"
-#include "app/service_settings.h"
+#include "base/gbk_text.h"
+#include "base/service_settings.h"
 #include "common/http_downloader.h"
 #include "quotes/quote_list_request.h"
 #include "quotes/quote_manager.h"

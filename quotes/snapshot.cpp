@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/atomic_file.h"
-#include "app/gbk_text.h"
-#include "app/program_paths.h"
-#include "app/service_settings.h"
+#include "base/atomic_file.h"
+#include "base/gbk_text.h"
+#include "base/program_paths.h"
+#include "base/service_settings.h"
 #include "common/http_downloader.h"
 #include "quotes/quote_list_request.h"
-#include "stock_hall/stock_directory.h"
+#include "quotes/stock_directory.h"
 
 std::string DateText(std::time_t time) {
     std::tm local{};

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/text_utils.h"
+#include "base/text_utils.h"
 
 StockQuote::~StockQuote() = default;
 

@@ -1,7 +1,7 @@
 #include "quotes/watch_entry.h"
 
-#include "app/field_list.h"
-#include "app/text_utils.h"
+#include "base/field_list.h"
+#include "base/text_utils.h"
 
 std::string EntryCode(const std::string& entry) {
     const std::size_t hash = entry.find('#');

@@ -9,15 +9,15 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/app_icon.h"
-#include "app/field_list.h"
-#include "app/gbk_text.h"
-#include "app/shared_resources.h"
+#include "base/field_list.h"
+#include "ui_common/gbk_qstring.h"
+#include "ui_common/program_icon.h"
+#include "ui_common/shared_resources.h"
 
 AlertPopup::AlertPopup(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(AppIcon());
+    setWindowIcon(ProgramIcon());
     UseDialogBackground(this);
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);
@@ -45,8 +45,8 @@ void AlertPopup::ShowAlert(const std::string& entry) {
     entry_ = entry;
     FieldList fields;
     fields.Split(entry, '#');
-    const QString code = QString::fromStdString(GbkToUtf8(fields[0]));
-    const QString name = QString::fromStdString(GbkToUtf8(fields[1]));
+    const QString code = FromGbk(fields[0]);
+    const QString name = FromGbk(fields[1]);
     setWindowTitle(name + "(" + code + ") 股价提醒");
     text_->setPlainText(
         name + "(" + code +

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/atomic_file.h"
-#include "app/section_file.h"
+#include "base/atomic_file.h"
+#include "base/section_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/shared_resources.h"
+#include "ui_common/shared_resources.h"
 #include "watchlist_window/display_settings.h"
 
 DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) {

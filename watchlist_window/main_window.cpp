@@ -12,20 +12,20 @@
 #include <QUrl>
 #include <ctime>
 
-#include "app/about_dialog.h"
-#include "app/app_icon.h"
-#include "app/gbk_text.h"
-#include "app/message_box.h"
-#include "app/service_settings.h"
-#include "app/shared_resources.h"
-#include "app/text_utils.h"
-#include "detail_window/owner_draw_button.h"
-#include "detail_window/tab_strip.h"
-#include "quotes/main_force_column.h"
-#include "quotes/quote_row_update.h"
+#include "base/service_settings.h"
+#include "base/text_utils.h"
+#include "quote_list/main_force_column.h"
+#include "quote_list/quote_list_ctrl.h"
+#include "quote_list/quote_row_update.h"
+#include "quotes/index_tickers.h"
 #include "quotes/snapshot.h"
 #include "quotes/watch_entry.h"
-#include "stock_hall/quote_list_ctrl.h"
+#include "ui_common/gbk_qstring.h"
+#include "ui_common/message_box.h"
+#include "ui_common/owner_draw_button.h"
+#include "ui_common/program_icon.h"
+#include "ui_common/shared_resources.h"
+#include "ui_common/tab_strip.h"
 #include "watchlist_window/alert_popup.h"
 #include "watchlist_window/display_settings.h"
 #include "watchlist_window/display_settings_dialog.h"
@@ -38,10 +38,6 @@ namespace {
 constexpr int kAlertDelayMs = 100;
 constexpr int kExitDelayMs = 100;
 const char* const kIndexCodes[] = {"sh000001", "sz399001", "sz399006"};
-
-QString FromGbk(const std::string& text) {
-    return QString::fromStdString(GbkToUtf8(text));
-}
 
 const std::vector<QuoteListCtrl::Column>& WatchlistColumns() {
     static const std::vector<QuoteListCtrl::Column> columns = {
@@ -65,12 +61,12 @@ MainWindow::MainWindow(StockDirectory& directory, QuoteManager& quotes, MainForc
       watchlist_(&directory, &quotes),
       poll_(quotes) {
     setWindowTitle(QStringLiteral("Quovix(主窗口)"));
-    setWindowIcon(AppIcon());
+    setWindowIcon(ProgramIcon());
     UseDialogBackground(this);
     if (TrayIcon::Available()) {
         tray_ = new TrayIcon(this);
         connect(tray_, &TrayIcon::OpenRequested, this, &MainWindow::ShowFromTray);
-        connect(tray_, &TrayIcon::AboutRequested, this, &MainWindow::ShowAbout);
+        connect(tray_, &TrayIcon::AboutRequested, this, &MainWindow::AboutRequested);
         connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::RequestExit);
     }
     CreateControls();
@@ -218,8 +214,7 @@ void MainWindow::ChooseTab(int item) {
         case kTabSuggestion: {
             const std::string page = ServiceSetting(kSuggestionPageKey);
             if (!page.empty()) {
-                QDesktopServices::openUrl(
-                    QUrl(QString::fromStdString(GbkToUtf8(page) + "?soft=" + UrlEncode("Quovix"))));
+                QDesktopServices::openUrl(QUrl(FromGbk(page + "?soft=" + UrlEncode("Quovix"))));
             }
             break;
         }
@@ -284,7 +279,7 @@ void MainWindow::OpenSelected() {
 
 void MainWindow::OpenByCode() {
     std::string code;
-    if (!CodeToOpen(Utf8ToGbk(codeBox_->text().toStdString()), code)) {
+    if (!CodeToOpen(ToGbk(codeBox_->text()), code)) {
         ShowMessage(this, QStringLiteral("Quovix"), QStringLiteral("请输入6位数字的股票代码"));
         return;
     }
@@ -304,11 +299,6 @@ void MainWindow::ShowFromTray() {
     showNormal();
     raise();
     activateWindow();
-}
-
-void MainWindow::ShowAbout() {
-    AboutDialog about(this);
-    about.exec();
 }
 
 void MainWindow::RequestExit() {

@@ -11,11 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "quote_list/watchlist.h"
 #include "quotes/main_force_feed.h"
 #include "quotes/price_alert.h"
 #include "quotes/quote_manager.h"
 #include "quotes/quote_poll.h"
-#include "quotes/watchlist.h"
 
 class AlertPopup;
 class OwnerDrawButton;
@@ -52,7 +52,6 @@ public:
     void OpenIndex(int ticker);
     void ChooseTab(int item);
     void ShowFromTray();
-    void ShowAbout();
     void RequestExit();
 
     // Opens the detail window of a key ("sh600000#..."). The detail window
@@ -83,6 +82,8 @@ public:
 
 Q_SIGNALS:
     void DetailWindowRequested(const QString& key);
+    // The tray menu's "关于软件".
+    void AboutRequested();
     // The window really closed ("退出程序"): the program ends.
     void Finished();
 

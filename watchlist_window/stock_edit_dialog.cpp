@@ -8,22 +8,15 @@
 #include <QPalette>
 #include <QPushButton>
 
-#include "app/field_list.h"
-#include "app/gbk_text.h"
-#include "app/message_box.h"
-#include "app/shared_resources.h"
+#include "base/field_list.h"
+#include "ui_common/gbk_qstring.h"
+#include "ui_common/message_box.h"
+#include "ui_common/shared_resources.h"
 #include "watchlist_window/stock_entry_form.h"
 
 namespace {
 
 const QString kCodeMessage = QStringLiteral("请输入6位数字的股票代码");
-
-QString FromGbk(const std::string& text) {
-    return QString::fromStdString(GbkToUtf8(text));
-}
-std::string ToGbk(const QString& text) {
-    return Utf8ToGbk(text.toStdString());
-}
 
 }  // namespace
 

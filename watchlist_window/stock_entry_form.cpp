@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/gbk_text.h"
-#include "app/text_utils.h"
+#include "base/gbk_text.h"
+#include "base/text_utils.h"
 #include "quotes/stock_code.h"
-#include "stock_hall/stock_directory.h"
+#include "quotes/stock_directory.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "watchlist_window/tray_icon.h"
 
-#include "app/app_icon.h"
+#include "ui_common/program_icon.h"
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
     menu_.addAction(QStringLiteral("打开主窗口"), this, &TrayIcon::OpenRequested);
     menu_.addAction(QStringLiteral("关于软件"), this, &TrayIcon::AboutRequested);
     menu_.addSeparator();
     menu_.addAction(QStringLiteral("退出程序"), this, &TrayIcon::ExitRequested);
-    icon_.setIcon(AppIcon());
+    icon_.setIcon(ProgramIcon());
     icon_.setToolTip(QStringLiteral("Quovix"));
     icon_.setContextMenu(&menu_);
     connect(&icon_, &QSystemTrayIcon::activated, this,

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/gbk_text.h"
+#include "base/gbk_text.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 

@@ -1,5 +1,5 @@
 // FieldList splits every record the program reads.
-#include "app/field_list.h"
+#include "base/field_list.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 // LineReader and SectionFile read settings pages, answers and hand-edited files.
-#include "app/line_reader.h"
-#include "app/section_file.h"
+#include "base/line_reader.h"
+#include "base/section_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

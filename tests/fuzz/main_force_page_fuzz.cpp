@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "quotes/main_force_page.h"
-#include "stock_hall/stock_directory.h"
+#include "quotes/stock_directory.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,5 +1,5 @@
 // StockDirectory loads data/gpid.dat, a file that comes from the update server.
-#include "stock_hall/stock_directory.h"
+#include "quotes/stock_directory.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -19,11 +19,11 @@
 #include <memory>
 #include <mutex>
 
-#include "app/message_box.h"
 #include "common/md5.h"
 #include "tests/support/misbehaving_routes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
+#include "ui_common/message_box.h"
 
 namespace {
 

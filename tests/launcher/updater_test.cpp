@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/gbk_text.h"
+#include "base/gbk_text.h"
 #include "common/md5.h"
 #include "tests/support/misbehaving_routes.h"
 #include "tests/support/temp_folder.h"

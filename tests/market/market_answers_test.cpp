@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "app/field_list.h"
-#include "app/gbk_text.h"
-#include "app/line_reader.h"
-#include "app/section_file.h"
-#include "app/text_utils.h"
+#include "base/field_list.h"
+#include "base/gbk_text.h"
+#include "base/line_reader.h"
+#include "base/section_file.h"
+#include "base/text_utils.h"
 #include "common/zip_reader.h"
 #include "launcher/update_list.h"
 #include "quotes/stock_quote.h"

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "app/gbk_text.h"
-#include "stock_hall/stock_directory.h"
+#include "base/gbk_text.h"
+#include "quotes/stock_directory.h"
 #include "tests/support/temp_folder.h"
 #include "tools/market/price_model.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "app/field_list.h"
-#include "app/section_file.h"
+#include "base/field_list.h"
+#include "base/section_file.h"
 #include "common/md5.h"
 #include "common/zip_reader.h"
 #include "launcher/update_list.h"

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/quotes/small_market.h"
 #include "tests/support/misbehaving_routes.h"
+#include "tests/support/small_market.h"
 #include "tests/support/test_http_server.h"
 
 namespace {

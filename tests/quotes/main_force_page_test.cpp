@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
-#include "app/gbk_text.h"
-#include "tests/quotes/small_market.h"
+#include "base/gbk_text.h"
+#include "tests/support/small_market.h"
 
 TEST(MainForcePageTest, AddressFillsTheTemplate) {
     EXPECT_EQ(

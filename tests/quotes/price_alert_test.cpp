@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/gbk_text.h"
+#include "base/gbk_text.h"
+#include "quote_list/quote_row_update.h"
 #include "quotes/quote_manager.h"
-#include "quotes/quote_row_update.h"
-#include "tests/quotes/quote_test_lines.h"
+#include "tests/support/quote_test_lines.h"
 
 namespace {
 
@@ -144,14 +144,4 @@ TEST(PriceAlertTest, AFullTableStillShowsTheAlert) {
     const PriceAlerts::Placement shown = alerts.PlacePending(0);
     EXPECT_EQ(shown.kind, PriceAlerts::Placement::kUnrecorded);
     EXPECT_EQ(shown.entry, "sz000001#n#0.00#0.50#");
-}
-
-TEST(PriceAlertTest, IndexTickersShowSevenFigures) {
-    StockQuote quote;
-    quote.ParseQuoteLine(QuoteLine("sh000001", "10:00:00", 10.5));
-    EXPECT_EQ(IndexTickerOf("sh000001"), 0);
-    EXPECT_EQ(IndexTickerOf("sz399006"), 2);
-    EXPECT_EQ(IndexTickerOf("sh600000"), -1);
-    EXPECT_EQ(GbkToUtf8(IndexTickerText(1, quote)),
-              "深指:\t10.50000\t10.00000\t11.00000\t9.50000\t10.00000\t10100.00000\t1000.00000\t");
 }

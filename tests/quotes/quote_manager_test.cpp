@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/quotes/quote_test_lines.h"
+#include "tests/support/quote_test_lines.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/gbk_text.h"
+#include "base/gbk_text.h"
 #include "quotes/quote_manager.h"
 #include "quotes/stock_code.h"
-#include "tests/quotes/quote_test_lines.h"
 #include "tests/support/misbehaving_routes.h"
+#include "tests/support/quote_test_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 

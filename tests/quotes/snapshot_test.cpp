@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "stock_hall/stock_directory.h"
+#include "quotes/stock_directory.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 

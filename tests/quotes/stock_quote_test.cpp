@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/gbk_text.h"
+#include "base/gbk_text.h"
 #include "quotes/quote_list_request.h"
 #include "quotes/stock_code.h"
 

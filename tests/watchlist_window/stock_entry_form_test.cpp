@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/gbk_text.h"
-#include "stock_hall/stock_directory.h"
+#include "base/gbk_text.h"
+#include "quotes/stock_directory.h"
 #include "tests/support/temp_folder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <numeric>
 
-#include "app/field_list.h"
-#include "app/text_utils.h"
+#include "base/field_list.h"
+#include "base/text_utils.h"
 #include "tools/market/money_flow.h"
 
 namespace {

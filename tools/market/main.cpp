@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/atomic_file.h"
+#include "base/atomic_file.h"
 #include "tools/market/market_options.h"
 #include "tools/market/market_server.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/gbk_text.h"
+#include "base/gbk_text.h"
 #include "tools/market/market_random.h"
 
 namespace {

@@ -1,0 +1,8 @@
+#pragma once
+// Numbers as the program writes and shows them, never in the user's locale
+// (Qt takes LC_NUMERIC from the environment, where printf would write a
+// decimal comma).
+#include <string>
+
+// printf's "%.Nf": value with decimals digits after a point.
+std::string FormatFixed(double value, int decimals);

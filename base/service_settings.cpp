@@ -1,0 +1,24 @@
+#include "base/service_settings.h"
+
+#include <string_view>
+
+#include "base/section_file.h"
+
+std::string DefaultServiceSetting(const std::string& key) {
+    const std::string_view k = key;
+    if (k == kQuoteServiceKey) return "http://hq.sinajs.cn";
+    if (k == kQuoteRefererKey) return "https://finance.sina.com.cn/";
+    if (k == kChartServiceKey) return "http://image.sinajs.cn";
+    if (k == kFundFlowServiceKey) return "http://datainterface.eastmoney.com";
+    return {};
+}
+
+std::string ServiceSetting(const std::string& key) {
+    SectionFile config;
+    config.Load("data/config.ini");
+    std::string value = config.HasKey(key) ? config.GetValue(key) : DefaultServiceSetting(key);
+    if (key != kQuoteRefererKey) {
+        while (!value.empty() && value.back() == '/') value.pop_back();
+    }
+    return value;
+}

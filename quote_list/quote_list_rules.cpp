@@ -1,0 +1,131 @@
+#include "quote_list/quote_list_rules.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "base/gbk_text.h"
+#include "base/text_utils.h"
+
+std::string NamePart(const std::string& text) {
+    const std::size_t first = text.find('#');
+    if (first == std::string::npos) return text;
+    const std::size_t second = text.find('#', first + 1);
+    return text.substr(first + 1,
+                       second == std::string::npos ? std::string::npos : second - first - 1);
+}
+
+namespace {
+
+bool IsNumericColumn(int column) {
+    return column >= kColPrice && column <= kColOpen && column != kColIndustry;
+}
+
+}  // namespace
+
+CellLook LookOfCell(const QuoteRowTable& table, int row, int column) {
+    CellLook look;
+    const std::string& text = table.Text(row, column);
+    const double number = table.Number(row, column);
+    if (column == kColSerial) {
+        look.text = std::to_string(row + 1);
+        look.align = CellAlign::Centre;
+        return look;
+    }
+    if (!IsNumericColumn(column)) {
+        look.text = column == kColName ? NamePart(text) : text;
+        return look;
+    }
+    look.align = CellAlign::Right;
+    if (table.Text(row, kColHigh).empty()) {
+        look.text = "-";
+        return look;
+    }
+    look.text = text;
+    switch (column) {
+        case kColPrice:
+        case kColHigh:
+        case kColLow:
+        case kColAverage:
+        case kColOpen:
+            look.colour = ColourAgainst(number, table.Number(row, kColPrevClose));
+            break;
+        case kColChange:
+            look.colour = ColourAgainst(number, 0);
+            look.text += "%";
+            break;
+        case kColMainForce:
+            look.colour = ColourAgainst(number, 0);
+            if (!text.empty()) look.text = FormatAmount(number);
+            break;
+        default:
+            break;
+    }
+    return look;
+}
+
+int CompareRows(const QuoteRowTable& table, int a, int b, int column) {
+    const std::string& ta = table.Text(a, column);
+    const std::string& tb = table.Text(b, column);
+    if (column == kColName) return GbkCompareNoCase(NamePart(ta), NamePart(tb));
+    if (ta.empty()) return 0;
+    if (IsNumericColumn(column)) {
+        const double x = table.Number(a, column), y = table.Number(b, column);
+        return x > y ? 1 : (x < y ? -1 : 0);
+    }
+    return GbkCompareNoCase(ta, tb);
+}
+
+void QuoteListSorter::SortByColumn(QuoteRowTable& table, int column, const std::string& mode) {
+    if (column < 0 || column >= static_cast<int>(directions_.size())) return;
+    bool ascending;
+    unsigned char& flag = directions_[static_cast<std::size_t>(column)];
+    if (mode.find("desc") != std::string::npos) {
+        ascending = false;
+        flag = 1;
+    } else if (mode.find("asc") != std::string::npos) {
+        ascending = true;
+        flag = 0;
+    } else {
+        ascending = flag == 1;
+        flag = ascending ? 0 : 1;
+    }
+    std::vector<int> order(static_cast<std::size_t>(table.RowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    // An empty text compares equal to everything, which is no ordering a sort
+    // may rely on; those rows, whose place is open, go after the others.
+    const bool byName = column == kColName;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const bool emptyA = !byName && table.Text(a, column).empty();
+        const bool emptyB = !byName && table.Text(b, column).empty();
+        if (emptyA || emptyB) return !emptyA && emptyB;
+        const int result = CompareRows(table, a, b, column);
+        return ascending ? result < 0 : result > 0;
+    });
+    table.Reorder(order);
+    MoveEmptyRowsToEnd(table, kColHigh);
+}
+
+bool QuoteListSorter::SortByTitle(QuoteRowTable& table, const std::vector<std::string>& titles,
+                                  const std::string& text) {
+    const std::size_t space = text.find(' ');
+    if (space == std::string::npos) return false;
+    const std::string title = text.substr(0, space);
+    const std::string arrow = text.substr(space + 1);
+    const auto found = std::find(titles.begin(), titles.end(), title);
+    if (found == titles.end()) return false;
+    static const std::string kUp = Gbk("↑"), kDown = Gbk("↓");
+    if (arrow != kUp && arrow != kDown) return false;
+    SortByColumn(table, static_cast<int>(found - titles.begin()), arrow == kUp ? "asc" : "desc");
+    return true;
+}
+
+void MoveEmptyRowsToEnd(QuoteRowTable& table, int column) {
+    std::vector<int> withData, empty;
+    for (int row = 0; row < table.RowCount(); ++row)
+        (table.Text(row, column).empty() ? empty : withData).push_back(row);
+    if (empty.empty()) return;
+    // The walk from the last row appends each empty row, so they end reversed.
+    std::reverse(empty.begin(), empty.end());
+    withData.insert(withData.end(), empty.begin(), empty.end());
+    table.Reorder(withData);
+}

@@ -1,0 +1,46 @@
+#include "quotes/index_tickers.h"
+
+#include <cstdio>
+
+#include "base/field_list.h"
+#include "base/gbk_text.h"
+#include "base/number_format.h"
+#include "base/text_utils.h"
+
+int IndexTickerOf(const std::string& code) {
+    for (std::size_t i = 0; i < kIndexTickers.size(); ++i) {
+        if (code == kIndexTickers[i].code) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string IndexTickerText(int ticker, const StockQuote& quote) {
+    if (ticker < 0 || ticker >= static_cast<int>(kIndexTickers.size())) return {};
+    std::string text = Gbk(kIndexTickers[static_cast<std::size_t>(ticker)].title);
+    for (const double value : {quote.price, quote.prevClose, quote.high, quote.low, quote.open,
+                               quote.amount, quote.volume}) {
+        text += '\t';
+        text += FormatFixed(value, 5);
+    }
+    text += '\t';
+    return text;
+}
+
+IndexTickerLook LookOfIndexTicker(const std::string& text) {
+    FieldList fields;
+    fields.Split(text, '\t');
+    IndexTickerLook look;
+    look.text = fields[0] + " ";
+    const double value = ParseDouble(fields[1]);
+    if (value <= 0) return look;
+    const double previous = ParseDouble(fields[2]);
+    // Without a previous close the percentage has no base: show 0.00 rather
+    // than a division by zero.
+    const double percent = previous > 0 ? (value - previous) / previous * 100 : 0;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.2f    %.2f    %.2f%%", value, value - previous,
+                  percent);
+    look.text += figures;
+    look.colour = ColourAgainst(value, previous);
+    return look;
+}

@@ -1,0 +1,116 @@
+#include "app/main_app.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <cstdio>
+#include <filesystem>
+
+#include "base/gbk_text.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/widget_test_main.h"
+#include "ui_common/message_box.h"
+
+namespace fs = std::filesystem;
+
+class MainAppTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        messages_.clear();
+        SetMessageHook([this](const QString&, const QString& text) { messages_ << text; });
+        previous_ = fs::current_path();
+        home_ = std::make_unique<TempFolder>();
+        qputenv("QUOVIX_HOME", QByteArray::fromStdString(home_->Path()));
+    }
+    void cleanup() {
+        fs::current_path(previous_);
+        qunsetenv("QUOVIX_HOME");
+        home_.reset();
+        SetMessageHook({});
+    }
+
+    void withoutRunmainOnlyTheMessageIsShown() {
+        MainApp app({"qvmain"}, InstanceName());
+        QVERIFY(!app.Start());
+        QCOMPARE(messages_, QStringList{"请从主程序启动软件"});
+        QVERIFY(fs::is_empty(home_->Path()));
+        QVERIFY(!SingleInstance(InstanceName()).SignalRunning());
+    }
+
+    void startPreparesFoldersAndDirectory() {
+        home_->Write("data/config.ini", "[GP_MIN_SAVE_PATH]\r\n" + Gbk(home_->Path() + "分钟/") +
+                                            "\r\n[GP_ONE_GP_SAVE_PATH]\r\nrelative/\r\n");
+        home_->Write("data/gpid.dat", "sh600000\t" + Gbk("浦发银行") + "\t" + Gbk("银行") + "\r\n");
+        MainApp app({"qvmain", "-x", "xrunmainx"}, InstanceName());
+        QVERIFY(app.Start());
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(fs::current_path().string() + "/", home_->Path());
+        QVERIFY(fs::is_directory(*home_ / "data"));
+        QVERIFY(fs::is_directory(*home_ / "gpdata"));
+        QVERIFY(fs::is_directory(*home_ / "分钟"));
+        QVERIFY(!fs::exists(*home_ / "relative"));
+        QCOMPARE(app.Directory().Count(), 1);
+    }
+
+    // A second start, with or without "runmain", asks the running one to show
+    // itself and ends without a message.
+    void secondStartSignalsTheFirst() {
+        MainApp first({"qvmain", "runmain"}, InstanceName());
+        QVERIFY(first.Start());
+        QSignalSpy shown(&first.Instance(), &SingleInstance::ShowRequested);
+        for (const QStringList& arguments :
+             {QStringList{"qvmain"}, QStringList{"qvmain", "runmain"}}) {
+            MainApp second(arguments, InstanceName());
+            QVERIFY(!second.Start());
+        }
+        QTRY_COMPARE(shown.count(), 2);
+        QVERIFY(messages_.isEmpty());
+    }
+
+    // The real program, started a second time in the same profile, signals
+    // the running instance and ends at once, with or without "runmain".
+    void secondProgramSignalsAndEnds() {
+        SingleInstance running(SingleInstance::DefaultName());
+        QVERIFY(running.Listen());
+        QSignalSpy shown(&running, &SingleInstance::ShowRequested);
+        for (const QStringList& arguments : {QStringList{"runmain"}, QStringList{}}) {
+            QProcess second;
+            second.start(QStringLiteral(QVMAIN_PATH), arguments);
+            QVERIFY(second.waitForFinished(30000));
+            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second.exitCode(), 0);
+        }
+        QTRY_COMPARE(shown.count(), 2);
+        QVERIFY(fs::is_empty(home_->Path()));
+    }
+
+    // A socket file left behind by a crashed run does not stop the next start.
+    void leftoverSocketIsReplaced() {
+        const std::string path = home_->Path() + "instance";
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+        QVERIFY(fs::exists(path));
+        SingleInstance next(InstanceName());
+        QVERIFY(!next.SignalRunning());
+        QVERIFY(next.Listen());
+        QVERIFY(SingleInstance(InstanceName()).SignalRunning());
+    }
+
+private:
+    QString InstanceName() const { return QString::fromStdString(home_->Path() + "instance"); }
+
+    QStringList messages_;
+    fs::path previous_;
+    std::unique_ptr<TempFolder> home_;
+};
+
+QV_WIDGET_TEST_MAIN(MainAppTest)
+#include "main_app_test.moc"

@@ -1,0 +1,52 @@
+#include "base/text_utils.h"
+
+#include <gtest/gtest.h>
+
+#include "base/gbk_text.h"
+
+TEST(TextUtilsTest, FormatAmountPicksItsUnit) {
+    struct Case {
+        double yuan;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "0.00元"},        {5999.99, "5999.99元"},   {6000, "0.60万"},
+        {-6000, "-0.60万"},   {99999999, "10000.00万"}, {100000000, "1.00亿"},
+        {-2.5e9, "-25.00亿"}, {-1.5, "-1.50元"},        {1e300, ""},
+    };
+    for (const Case& c : cases) {
+        if (*c.shown == '\0') {
+            EXPECT_FALSE(FormatAmount(c.yuan).empty()) << "a huge figure still formats";
+            continue;
+        }
+        EXPECT_EQ(GbkToUtf8(FormatAmount(c.yuan)), c.shown) << c.yuan;
+    }
+}
+
+TEST(TextUtilsTest, IndexCodes) {
+    for (const char* code : {"sh000001", "sz399001", "sz399006", "sz399005", "xsh000001x"})
+        EXPECT_TRUE(IsIndexCode(code)) << code;
+    for (const char* code : {"sz000001", "sh600000", "sz300001", "SH000001", ""})
+        EXPECT_FALSE(IsIndexCode(code)) << code;
+}
+
+TEST(TextUtilsTest, UrlEncodeEscapesEverythingButLettersAndDigits) {
+    EXPECT_EQ(UrlEncode("aZ09 -_.~"), "aZ09%20%2D%5F%2E%7E");
+    EXPECT_EQ(UrlEncode(" " + Gbk("股")), "%20%B9%C9");
+    EXPECT_EQ(UrlEncode(std::string("\0\xFF", 2)), "%00%FF");
+}
+
+TEST(TextUtilsTest, NumbersParseLikeTheCLibraryWithoutTheLocale) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{"10.50", 10.5}, {"  -3.25x", -3.25}, {"", 0},     {"abc", 0},
+                          {"+7", 7},       {"1e3", 1000},       {".5", 0.5}, {"1e999", 0}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseDouble(c.text), c.value) << c.text;
+    EXPECT_EQ(ParseInt("  1200 "), 1200);
+    EXPECT_EQ(ParseInt("12.9"), 12);
+    EXPECT_EQ(ParseInt("x"), 0);
+    EXPECT_EQ(ParseInt("99999999999"), 2147483647);
+    EXPECT_EQ(ParseInt("-99999999999999999999999"), -2147483647 - 1);
+}

@@ -1,0 +1,218 @@
+// The quote list as a user meets it: what each cell shows, header clicks,
+// which cells a price tick repaints, and the colours on screen.
+#include "quote_list/quote_list_ctrl.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+
+#include "base/gbk_text.h"
+#include "tests/support/widget_test_main.h"
+
+namespace {
+
+const std::vector<QuoteListCtrl::Column> kColumns = {
+    {"序号", 40}, {"代码", 80}, {"名称", 100}, {"现价", 60},    {"涨幅", 60}, {"昨收", 60},
+    {"最高", 60}, {"最低", 60}, {"均价", 60},  {"主力净", 100}, {"行业", 100}};
+
+struct Row {
+    const char* code;
+    const char* entry;
+    const char* price;
+    const char* change;
+    const char* high;
+    const char* net;
+};
+
+void Fill(QuoteListCtrl& list, const std::vector<Row>& rows) {
+    QuoteListModel& model = list.Model();
+    for (const Row& r : rows) {
+        const int row = model.AppendRow();
+        model.SetText(row, kColCode, r.code);
+        model.SetText(row, kColName, Gbk(r.entry));
+        model.SetText(row, kColPrice, r.price);
+        model.SetText(row, kColChange, r.change);
+        model.SetText(row, kColPrevClose, "2.40");
+        model.SetText(row, kColHigh, r.high);
+        model.SetText(row, kColMainForce, r.net);
+    }
+}
+
+QStringList Column(const QuoteListCtrl& list, int column) {
+    QStringList texts;
+    for (int row = 0; row < list.Model().rowCount(); ++row)
+        texts << list.Model().index(row, column).data().toString();
+    return texts;
+}
+
+void ClickHeader(QuoteListCtrl& list, int column) {
+    QHeaderView* header = list.horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+class QuoteListCtrlTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        table_.Clear();
+        list_ =
+            std::make_unique<QuoteListCtrl>(kColumns, table_, QuoteListCtrl::kWatchlistRowHeight);
+        list_->resize(860, 200);
+        Fill(*list_,
+             {
+                 {"sh600000", "sh600000#浦发银行#9.50#11.00#", "2.50", "4.17", "2.60", "-20000"},
+                 {"sz000001", "sz000001#平安银行", "2.30", "-4.17", "2.45", "5000"},
+                 {"sz000002", "sz000002#万科A#1#2#", "2.40", "0.00", "", "6000"},
+                 {"sh600036", "sh600036#招商银行#0#0#", "2.40", "0.00", "2.41", ""},
+             });
+    }
+
+    void cellsShowTheirLook_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<int>("align");
+        const QColor red(255, 0, 0), green(0, 128, 0), black(0, 0, 0);
+        QTest::newRow("serial") << 1 << 0 << "2" << black << int(Qt::AlignHCenter);
+        QTest::newRow("name part") << 0 << 2 << "浦发银行" << black << int(Qt::AlignLeft);
+        QTest::newRow("price above close") << 0 << 3 << "2.50" << red << int(Qt::AlignRight);
+        QTest::newRow("price below close") << 1 << 3 << "2.30" << green << int(Qt::AlignRight);
+        QTest::newRow("price at close") << 3 << 3 << "2.40" << black << int(Qt::AlignRight);
+        QTest::newRow("change with percent") << 1 << 4 << "-4.17%" << green << int(Qt::AlignRight);
+        QTest::newRow("net negative") << 0 << 9 << "-2.00万" << green << int(Qt::AlignRight);
+        QTest::newRow("net small") << 1 << 9 << "5000.00元" << red << int(Qt::AlignRight);
+        QTest::newRow("no data") << 2 << 3 << "-" << black << int(Qt::AlignRight);
+        QTest::newRow("no data net") << 2 << 9 << "-" << black << int(Qt::AlignRight);
+    }
+    void cellsShowTheirLook() {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        QFETCH(int, align);
+        const QModelIndex index = list_->Model().index(row, column);
+        QCOMPARE(index.data().toString(), text);
+        QCOMPARE(index.data(Qt::ForegroundRole).value<QColor>(), colour);
+        QCOMPARE(int(index.data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                     Qt::AlignHorizontal_Mask),
+                 align);
+    }
+
+    void rawNumberUnderItsRole() {
+        QCOMPARE(list_->Model().index(0, kColMainForce).data(QuoteListModel::NumberRole).toDouble(),
+                 -20000.0);
+        QCOMPARE(list_->Model().index(2, kColName).data(QuoteListModel::StoredTextRole).toString(),
+                 QString("sz000002#万科A#1#2#"));
+    }
+
+    // 涨幅: ascending first, then descending; a click on 现价 in between does
+    // not change 涨幅's turn; the row without data stays last; the selected
+    // row stays selected wherever it goes.
+    void headerClicksSortInTurns() {
+        list_->SelectRow(1);
+        ClickHeader(*list_, kColChange);
+        QCOMPARE(Column(*list_, kColCode),
+                 (QStringList{"sz000001", "sh600036", "sh600000", "sz000002"}));
+        QCOMPARE(list_->SelectedRow(), 0);
+        ClickHeader(*list_, kColPrice);
+        ClickHeader(*list_, kColChange);
+        QCOMPARE(Column(*list_, kColCode),
+                 (QStringList{"sh600000", "sh600036", "sz000001", "sz000002"}));
+        QCOMPARE(list_->SelectedRow(), 2);
+        QCOMPARE(Column(*list_, kColSerial), (QStringList{"1", "2", "3", "4"}));
+        ClickHeader(*list_, kColName);
+        QCOMPARE(Column(*list_, kColName),
+                 (QStringList{"平安银行", "浦发银行", "招商银行", "万科A"}));
+    }
+
+    void sortByTitleNamesAColumnAndAnArrow() {
+        QVERIFY(list_->SortByTitle("现价 ↓"));
+        QCOMPARE(Column(*list_, kColCode).first(), QString("sh600000"));
+        QVERIFY(list_->SortByTitle("现价 ↑"));
+        QCOMPARE(Column(*list_, kColCode).first(), QString("sz000001"));
+        QVERIFY(!list_->SortByTitle("开盘 ↑"));
+        QVERIFY(!list_->SortByTitle("现价 up"));
+    }
+
+    // A price tick repaints the cells it changed and nothing else.
+    void aTickChangesOnlyItsCells() {
+        QuoteListModel& model = list_->Model();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+        model.SetText(1, kColPrice, "2.31");
+        model.SetText(1, kColPrice, "2.31");
+        model.SetText(1, kColCode, "sz000001");
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].toModelIndex(), model.index(1, kColPrice));
+        QCOMPARE(changed[0][1].toModelIndex(), model.index(1, kColPrice));
+        // A first high makes every figure of the row appear.
+        model.SetText(2, kColHigh, "2.50");
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed[1][0].toModelIndex(), model.index(2, kColPrice));
+        QCOMPARE(changed[1][1].toModelIndex(), model.index(2, kColIndustry));
+        QCOMPARE(model.index(2, kColPrice).data().toString(), QString("2.40"));
+        QCOMPARE(reset.count() + layout.count(), 0);
+    }
+
+    void rowHeightsAndPaintedColours() {
+        QCOMPARE(list_->rowHeight(0), 21);
+        QuoteRowTable hallRows(kHallColumns);
+        QuoteListCtrl hall(kColumns, hallRows, QuoteListCtrl::kHallRowHeight);
+        hall.Model().AppendRow();
+        QCOMPARE(hall.rowHeight(0), 18);
+
+        list_->SelectRow(3);
+        list_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list_.get()));
+        SaveGrab(*list_, "quote_list");
+        const QImage image =
+            list_->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto cell = [&](int row, int column) {
+            return list_->visualRect(list_->Model().index(row, column));
+        };
+        QCOMPARE(image.pixelColor(cell(0, kColCode).topLeft() + QPoint(1, 1)),
+                 QColor(246, 246, 246));
+        QCOMPARE(image.pixelColor(cell(1, kColCode).topLeft() + QPoint(1, 1)),
+                 QColor(255, 255, 255));
+        QCOMPARE(image.pixelColor(cell(3, kColCode).topLeft() + QPoint(1, 1)),
+                 QColor(224, 224, 224));
+        const auto hasColour = [&](const QRect& area, QColor colour) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (image.pixelColor(x, y) == colour) return true;
+            return false;
+        };
+        QVERIFY(hasColour(cell(0, kColPrice), QColor(255, 0, 0)));
+        QVERIFY(hasColour(cell(1, kColPrice), QColor(0, 128, 0)));
+        QVERIFY(!hasColour(cell(3, kColPrice), QColor(255, 0, 0)));
+    }
+
+    // Changes made to the table behind the model's back reach the view as
+    // the cells that differ.
+    void changesReportedByTheOwner() {
+        QuoteListModel& model = list_->Model();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        const std::vector<std::string> before = model.RowTexts(0);
+        table_.SetText(0, kColLow, "2.35");
+        table_.SetText(0, kColPrice, "2.50");
+        model.NoteRowChanges(0, before);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].toModelIndex(), model.index(0, kColLow));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        table_.RemoveRow(0);
+        model.RowsReset();
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(model.rowCount(), 3);
+    }
+
+private:
+    QuoteRowTable table_{kWatchlistColumns};
+    std::unique_ptr<QuoteListCtrl> list_;
+};
+
+QV_WIDGET_TEST_MAIN(QuoteListCtrlTest)
+#include "quote_list_ctrl_test.moc"

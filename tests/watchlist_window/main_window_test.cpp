@@ -1,0 +1,307 @@
+// The main window in a temporary working folder, polling a loopback quote
+// server: rows and tickers, the commands and the file after each, the code
+// box, the alerts, and the window rectangle.
+#include "watchlist_window/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "base/gbk_text.h"
+#include "quote_list/quote_list_ctrl.h"
+#include "quotes/snapshot.h"
+#include "quotes/stock_directory.h"
+#include "tests/support/quote_test_lines.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_http_server.h"
+#include "tests/support/widget_test_main.h"
+#include "ui_common/message_box.h"
+#include "ui_common/owner_draw_button.h"
+#include "watchlist_window/alert_popup.h"
+#include "watchlist_window/stock_edit_dialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBegin = "[gp_list_begin]\r\n";
+const std::string kEnd = "[gp_list_end]\r\n";
+
+std::string Line(const char* utf8) {
+    return Gbk(utf8) + "\r\n";
+}
+
+// Answers the dialog that the next command opens, once it is up.
+void AnswerEditDialog(std::function<void(StockEditDialog&)> answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<StockEditDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        answer(*dialog);
+    });
+}
+
+void PressOk(StockEditDialog& dialog) {
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text() == "确定") button->click();
+    }
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        messages_.clear();
+        SetMessageHook([this](const QString&, const QString& text) { messages_ << text; });
+        previous_ = fs::current_path();
+        home_ = std::make_unique<TempFolder>();
+        fs::current_path(home_->Path());
+        qputenv("QUOVIX_HOME", QByteArray::fromStdString(home_->Path()));
+        server_ = std::make_unique<TestHttpServer>();
+        server_->Handle(
+            "/list=.*", [this](const httplib::Request& request, httplib::Response& response) {
+                std::string answer;
+                std::string codes = request.path.substr(std::string("/list=").size()) + ",";
+                std::lock_guard lock(pricesLock_);
+                for (std::size_t start = 0, comma;
+                     (comma = codes.find(',', start)) != std::string::npos; start = comma + 1) {
+                    const std::string code = codes.substr(start, comma - start);
+                    if (prices_.count(code) != 0)
+                        answer += QuoteLine(code, "10:00:00", prices_[code]) + "\n";
+                }
+                response.set_content(answer, "text/plain");
+            });
+        home_->Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + server_->Url("") + "\r\n");
+        home_->Write("data/gpid.dat", Line("sh600000\t浦发银行\t银行") +
+                                          Line("sz000001\t平安银行\t银行") +
+                                          Line("sh600036\t招商银行\t银行"));
+        home_->Write("gplist.ini", kBegin + Line("sh600000#浦发银行#9.50#11.00#") +
+                                       Line("sz000001#平安银行") + kEnd);
+        directory_.Load("data/gpid.dat");
+        SetPrice("sh000001", 10.5);
+        SetPrice("sh600000", 10.5);
+        SetPrice("sz000001", 9.5);
+    }
+    void cleanup() {
+        server_.reset();
+        fs::current_path(previous_);
+        qunsetenv("QUOVIX_HOME");
+        home_.reset();
+        SetMessageHook({});
+    }
+
+    void pricesReachRowsAndTickers() {
+        auto quotes = std::make_unique<QuoteManager>();
+        MainWindow window(directory_, *quotes);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.Rows().Rows().RowCount(), 5);
+        QCOMPARE(Cell(window, 3, kColCode), QString("sh600000"));
+        QCOMPARE(Cell(window, 3, kColIndustry), QString("银行"));
+        QTRY_COMPARE(Cell(window, 3, kColPrice), QString("10.50"));
+        QTRY_COMPARE(Cell(window, 4, kColPrice), QString("9.50"));
+        QCOMPARE(Cell(window, 4, kColChange), QString("-5.00%"));
+        QTRY_VERIFY(window.Ticker(0)->text().startsWith("沪指:\t10.50000\t10.00000"));
+        QVERIFY(window.StatusField()->text().startsWith("实时数据 "));
+        // The main-force feed's figures arrive at the end of its cycle.
+        directory_.ApplyMainForceRecord("600000", "-20000");
+        window.MainForceCycleEnded(true);
+        QTRY_COMPARE(Cell(window, 3, kColMainForce), QString("-2.00万"));
+        SaveGrab(window, "main_window");
+    }
+
+    void commandsRewriteTheWatchlist() {
+        QuoteManager quotes;
+        MainWindow window(directory_, quotes);
+        window.show();
+        AnswerEditDialog([](StockEditDialog& dialog) {
+            dialog.CodeBox()->setText("600036");
+            QCOMPARE(dialog.NameBox()->text(), QString("招商银行"));
+            dialog.LowerBox()->setText("9.5");
+            dialog.UpperBox()->setText("11");
+            PressOk(dialog);
+        });
+        window.CommandButton("加入自选")->click();
+        QCOMPARE(window.List()->SelectedRow(), 5);
+        const std::string added = Line("sh600036#招商银行#9.50#11.00#");
+        const std::string pufa = Line("sh600000#浦发银行#9.50#11.00#"),
+                          pingan = Line("sz000001#平安银行");
+        QCOMPARE(home_->Read("gplist.ini"), kBegin + pufa + pingan + added + kEnd);
+
+        window.CommandButton("上移")->click();
+        QCOMPARE(window.List()->SelectedRow(), 4);
+        QCOMPARE(home_->Read("gplist.ini"), kBegin + pufa + added + pingan + kEnd);
+        window.CommandButton("下移")->click();
+        QCOMPARE(home_->Read("gplist.ini"), kBegin + pufa + pingan + added + kEnd);
+
+        window.List()->SelectRow(3);
+        AnswerEditDialog([](StockEditDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QString("修改参数"));
+            QCOMPARE(dialog.CodeBox()->text(), QString("sh600000"));
+            dialog.UpperBox()->setText("12");
+            PressOk(dialog);
+        });
+        window.CommandButton("提醒设置")->click();
+        const std::string modified = Line("sh600000#浦发银行#9.50#12.00#");
+        QCOMPARE(home_->Read("gplist.ini"), kBegin + modified + pingan + added + kEnd);
+
+        window.List()->SelectRow(4);
+        window.CommandButton("删除自选")->click();
+        QCOMPARE(home_->Read("gplist.ini"), kBegin + modified + added + kEnd);
+        QCOMPARE(window.Rows().Rows().RowCount(), 5);
+        QVERIFY(messages_.isEmpty());
+
+        window.List()->clearSelection();
+        window.CommandButton("提醒设置")->click();
+        window.CommandButton("查看分时图")->click();
+        QCOMPARE(messages_, (QStringList{"请选择股票", "请选择股票"}));
+    }
+
+    void codeBoxRules() {
+        QuoteManager quotes;
+        MainWindow window(directory_, quotes);
+        QSignalSpy opened(&window, &MainWindow::DetailWindowRequested);
+        QCOMPARE(window.CodeBox()->text(), QString("输入股票代码"));
+        struct Case {
+            QString typed;
+            QString opens;
+        };
+        for (const Case& c : {Case{"输入股票代码", ""}, Case{"SZ000001", "sz000001#打开股票"},
+                              Case{"12345a", ""}, Case{"600000", "sh600000#打开股票"}}) {
+            messages_.clear();
+            opened.clear();
+            window.CodeBox()->setText(c.typed);
+            window.CommandButton("打开股票")->click();
+            if (c.opens.isEmpty()) {
+                QCOMPARE(messages_, QStringList{"请输入6位数字的股票代码"});
+                QCOMPARE(opened.count(), 0);
+            } else {
+                QVERIFY(messages_.isEmpty());
+                QCOMPARE(opened.count(), 1);
+                QCOMPARE(opened[0][0].toString(), c.opens);
+            }
+        }
+        opened.clear();
+        window.Ticker(2)->click();
+        QCOMPARE(opened[0][0].toString(), QString("sz399006#打开股票"));
+    }
+
+    // A price beyond a limit opens the popup; later alerts raise the same
+    // popup; "不再提醒该股票" shortens the saved line and ends the alerts.
+    void alertsUntilTheUserStopsThem() {
+        QuoteManager quotes;
+        MainWindow window(directory_, quotes);
+        window.show();
+        const std::string entry = Gbk("sh600000#浦发银行#9.50#11.00#");
+        Deliver(window, "sh600000", 11.2);
+        QTRY_VERIFY(window.PopupOf(entry) != nullptr);
+        AlertPopup* popup = window.PopupOf(entry);
+        QCOMPARE(popup->windowTitle(), QString("浦发银行(sh600000) 股价提醒"));
+        QVERIFY(popup->TextBox()->toPlainText().startsWith(
+            "浦发银行(sh600000) \n当前股价己小于设定的最小值"));
+        QVERIFY(popup->windowFlags() & Qt::WindowStaysOnTopHint);
+        SaveGrab(*popup, "alert_popup");
+        Deliver(window, "sh600000", 9.4);
+        QTRY_VERIFY(window.AlertPending());
+        QTRY_VERIFY(!window.AlertPending());
+        QCOMPARE(window.PopupOf(entry), popup);
+        QVERIFY(popup->isVisible());
+
+        QSignalSpy opened(&window, &MainWindow::DetailWindowRequested);
+        popup->ChartButton()->click();
+        QCOMPARE(opened[0][0].toString(), QString("sh600000#打开股票"));
+        QVERIFY(!(popup->windowFlags() & Qt::WindowStaysOnTopHint));
+
+        popup->StopBox()->click();
+        QVERIFY(!popup->StopBox()->isEnabled());
+        QCOMPARE(home_->Read("gplist.ini"),
+                 kBegin + Line("sh600000#浦发银行") + Line("sz000001#平安银行") + kEnd);
+        QPointer<AlertPopup> closing = popup;
+        popup->close();
+        QTRY_VERIFY(closing.isNull());
+        QVERIFY(window.PopupOf(entry) == nullptr);
+        Deliver(window, "sh600000", 12);
+        QTRY_COMPARE(Cell(window, 3, kColPrice), QString("12.00"));
+        QVERIFY(!window.AlertPending());
+    }
+
+    // A diagnostics command, reached from the keyboard: the snapshot of all
+    // stocks, written to the day's file, then "获取完成" in the log.
+    void snapshotFromTheDiagnosticsPanel() {
+        QuoteManager quotes;
+        MainWindow window(directory_, quotes);
+        window.show();
+        QVERIFY(window.SnapshotButton()->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(window.SnapshotButton()->width(), 0);
+        window.SnapshotButton()->setFocus();
+        QTest::keyClick(window.SnapshotButton(), Qt::Key_Space);
+        QTRY_COMPARE(window.LogList()->count(), 1);
+        QCOMPARE(window.LogList()->currentItem()->text(), QString("获取完成"));
+        const std::string file = home_->Read("gpdata2/股票监测列表_" + TodayText() + ".txt");
+        QVERIFY(file.find("hq_str_sh600000") != std::string::npos);
+        QVERIFY(window.SnapshotButton()->isEnabled());
+    }
+
+    void rectangleSavedAtExitAndCheckedAtStart() {
+        {
+            QuoteManager quotes;
+            MainWindow window(directory_, quotes);
+            QSignalSpy finished(&window, &MainWindow::Finished);
+            window.show();
+            window.setGeometry(100, 50, 800, 600);
+            // The title bar's close hides (or, without a tray, minimises).
+            window.close();
+            QCOMPARE(finished.count(), 0);
+            QVERIFY(!window.isVisible() || window.isMinimized());
+            window.RequestExit();
+            QTRY_COMPARE(finished.count(), 1);
+        }
+        QCOMPARE(QString::fromStdString(home_->Read("data/genconfig.ini")),
+                 QString("[RECT]\r\n100,50,900,650\r\n"));
+        {
+            QuoteManager quotes;
+            MainWindow window(directory_, quotes);
+            QCOMPARE(window.geometry(), QRect(100, 50, 800, 600));
+        }
+        home_->Write("data/genconfig.ini", "[RECT]\r\n0,0,300,200\r\n");
+        QuoteManager quotes;
+        MainWindow window(directory_, quotes);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(window.geometry(), screen.adjusted(0, 0, -15, -39));
+    }
+
+private:
+    static QString Cell(MainWindow& window, int row, int column) {
+        return window.List()->Model().index(row, column).data().toString();
+    }
+    void SetPrice(const std::string& code, double price) {
+        std::lock_guard lock(pricesLock_);
+        prices_[code] = price;
+    }
+    static void Deliver(MainWindow& window, const std::string& code, double price) {
+        MinuteSeries series;
+        series.Store("10:00", QuoteLine(code, "10:00:00", price, 13));
+        window.OnQuoteStored(code, series);
+    }
+
+    QStringList messages_;
+    fs::path previous_;
+    std::unique_ptr<TempFolder> home_;
+    std::unique_ptr<TestHttpServer> server_;
+    std::mutex pricesLock_;
+    std::map<std::string, double> prices_;
+    StockDirectory directory_;
+};
+
+QV_WIDGET_TEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
