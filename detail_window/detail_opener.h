@@ -1,0 +1,25 @@
+#pragma once
+// How the windows above the detail window reach it, and how it reaches back:
+// the lists that open detail windows (the stock hall, the analysis dialog) are
+// its openers and move through their entries on the window's mouse wheel; the
+// application's detail-window service opens the windows. Keys and entries are
+// GBK texts: a stock code, optionally followed by "#" and more.
+#include <string>
+
+class DetailOpener {
+public:
+    virtual ~DetailOpener() = default;
+    // Moves the opener's selection one entry up (wheel > 0) or down (wheel <
+    // 0) and returns the new entry's text, the window's next key. At the first
+    // or last entry the opener tells the user so and returns "".
+    virtual std::string MoveInList(int wheel) = 0;
+};
+
+class DetailWindowService {
+public:
+    virtual ~DetailWindowService() = default;
+    // Opens the detail window of key. With no opener (the main window, its
+    // code box) or the stock hall as opener, a window already open for the
+    // key's code is raised instead; the analysis dialog always opens a new one.
+    virtual void OpenDetailWindow(const std::string& key, DetailOpener* opener) = 0;
+};
