@@ -13,13 +13,15 @@ public:
     // 0) and returns the new entry's text, the window's next key. At the first
     // or last entry the opener tells the user so and returns "".
     virtual std::string MoveInList(int wheel) = 0;
+    // True for an opener whose windows are always new ones (the analysis
+    // dialog), even when a window is open for the code.
+    virtual bool AlwaysOpensNewWindow() const { return false; }
 };
 
 class DetailWindowService {
 public:
     virtual ~DetailWindowService() = default;
-    // Opens the detail window of key. With no opener (the main window, its
-    // code box) or the stock hall as opener, a window already open for the
-    // key's code is raised instead; the analysis dialog always opens a new one.
+    // Opens the detail window of key. A window already open for the key's
+    // code is raised instead, unless the opener always opens new windows.
     virtual void OpenDetailWindow(const std::string& key, DetailOpener* opener) = 0;
 };
