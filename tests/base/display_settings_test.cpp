@@ -1,4 +1,4 @@
-#include "watchlist_window/display_settings.h"
+#include "base/display_settings.h"
 
 #include <gtest/gtest.h>
 

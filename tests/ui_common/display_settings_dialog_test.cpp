@@ -1,4 +1,4 @@
-#include "watchlist_window/display_settings_dialog.h"
+#include "ui_common/display_settings_dialog.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "watchlist_window/display_settings_dialog.h"
+#include "ui_common/display_settings_dialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui_common/shared_resources.h"
-#include "watchlist_window/display_settings.h"
+#include "base/display_settings.h"
 
 DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("参数设置"));
