@@ -1,6 +1,7 @@
 #include "app/main_app.h"
 
 #include <QApplication>
+#include <QThread>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,26 @@
 #include "ui_common/shared_resources.h"
 #include "watchlist_window/main_window.h"
 
+namespace {
+constexpr int kClaimAttempts = 30;
+constexpr int kClaimPauseMs = 100;
+}  // namespace
+
 MainApp::MainApp(QStringList arguments, QString instanceName)
     : arguments_(std::move(arguments)), instance_(std::move(instanceName)) {}
 
 MainApp::~MainApp() = default;
+
+bool MainApp::OtherStartRuns() {
+    // Another start claimed the name between our signal and our claim: it is
+    // the one that runs, as soon as it listens. When nobody answers, the name
+    // could not be taken at all and this start runs without it.
+    for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
+        if (instance_.SignalRunning()) return true;
+        QThread::msleep(kClaimPauseMs);
+    }
+    return false;
+}
 
 bool MainApp::Start() {
     if (instance_.SignalRunning()) return false;
@@ -28,7 +45,7 @@ bool MainApp::Start() {
         ShowMessage(nullptr, QStringLiteral("Quovix"), QStringLiteral("请从主程序启动软件"));
         return false;
     }
-    instance_.Listen();
+    if (!instance_.Listen() && OtherStartRuns()) return false;
 
     const std::string folder = GetProgramFolder(true);
     MakePath(folder + "data/");
@@ -48,7 +65,7 @@ int MainApp::Run() {
     // Popups close while the main window is hidden in the tray: only
     // "退出程序" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    window_ = std::make_unique<MainWindow>(directory_, quotes_, &feed_);
+    window_ = std::make_unique<MainWindow>(directory_, quotes_, &feedSignals_);
     QObject::connect(&instance_, &SingleInstance::ShowRequested, window_.get(),
                      &MainWindow::ShowFromTray);
     QObject::connect(window_.get(), &MainWindow::AboutRequested, window_.get(), [this] {
@@ -58,7 +75,9 @@ int MainApp::Run() {
     QObject::connect(window_.get(), &MainWindow::Finished, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     window_->show();
+    feed_.Start();
     const int code = QApplication::exec();
+    feed_.Stop();
     window_.reset();
     return code;
 }

@@ -9,6 +9,7 @@
 #include "quotes/main_force_feed.h"
 #include "quotes/quote_manager.h"
 #include "quotes/stock_directory.h"
+#include "ui_common/main_force_signals.h"
 
 class MainWindow;
 
@@ -29,11 +30,14 @@ public:
     QuoteManager& Quotes() { return quotes_; }
 
 private:
+    bool OtherStartRuns();
+
     QStringList arguments_;
     SingleInstance instance_;
     StockDirectory directory_;
     QuoteManager quotes_;
-    // Runs until the process ends; the window leaves it when it closes.
-    MainForceFeed feed_{directory_};
+    MainForceSignals feedSignals_;
+    // Started with the main window; stopped before the signals it reports to.
+    MainForceFeed feed_{directory_, {}, &feedSignals_};
     std::unique_ptr<MainWindow> window_;
 };

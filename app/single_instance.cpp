@@ -1,9 +1,13 @@
 #include "app/single_instance.h"
 
-#include <unistd.h>
-
 #include <QCryptographicHash>
+#include <QDir>
 #include <QLocalSocket>
+#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
+
+#include "base/program_paths.h"
 
 namespace {
 
@@ -13,25 +17,23 @@ constexpr int kLocalWaitMs = 1000;
 }  // namespace
 
 SingleInstance::SingleInstance(QString name, QObject* parent)
-    : QObject(parent), name_(std::move(name)) {
+    : QObject(parent), name_(std::move(name)), lock_(name_ + QStringLiteral(".lock")) {
+    // A lock of a process that no longer runs is taken over at once.
+    lock_.setStaleLockTime(0);
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::TakeConnection);
 }
 
 QString SingleInstance::DefaultName() {
-    QString name = QStringLiteral("quovix-main-%1").arg(getuid());
-    const QByteArray profile = qgetenv("QUOVIX_HOME");
-    if (!profile.isEmpty()) {
-        name += QLatin1Char('-') +
-                QString::fromLatin1(
-                    QCryptographicHash::hash(profile, QCryptographicHash::Sha1).toHex().left(12));
-    }
-    // The runtime folder belongs to the user alone, so nobody else can take
-    // the name first.
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && runtime.startsWith('/') && access(runtime.constData(), W_OK) == 0) {
-        return QString::fromLocal8Bit(runtime) + QLatin1Char('/') + name;
-    }
-    return name;
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(GetProgramFolder()), error);
+    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(folder.string()),
+                                                     QCryptographicHash::Sha1);
+    // Qt makes the runtime folder the user's alone (0700, checked owner), so
+    // nobody else can take the name first.
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) runtime = QDir::homePath();
+    return runtime + QStringLiteral("/quovix-main-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
 bool SingleInstance::SignalRunning() {
@@ -45,12 +47,17 @@ bool SingleInstance::SignalRunning() {
 }
 
 bool SingleInstance::Listen() {
+    if (!lock_.isLocked() && !lock_.tryLock(kLocalWaitMs)) return false;
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     if (server_.listen(name_)) return true;
-    if (server_.serverError() != QAbstractSocket::AddressInUseError) return false;
-    // Nobody answered SignalRunning, so the socket is a leftover.
-    QLocalServer::removeServer(name_);
-    return server_.listen(name_);
+    if (server_.serverError() == QAbstractSocket::AddressInUseError) {
+        // The lock is ours, so no running instance owns the socket: it is a
+        // leftover of a crashed run.
+        QLocalServer::removeServer(name_);
+        if (server_.listen(name_)) return true;
+    }
+    lock_.unlock();
+    return false;
 }
 
 void SingleInstance::TakeConnection() {

@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
+// Often enough that a file's progress looks smooth.
+constexpr int kProgressIntervalMs = 40;
 
 }  // namespace
 
@@ -35,7 +37,7 @@ LauncherWindow::LauncherWindow(QString mainProgram, QWidget* parent)
       mainProgram_(std::move(mainProgram)),
       picture_(DrawSplashPicture()),
       status_(new QLabel(this)),
-      progress_(new QProgressBar(this)) {
+      progressBar_(new QProgressBar(this)) {
     setWindowTitle("Quovix v1.0");
     setWindowIcon(ProgramIcon());
     setFixedSize(kWidth, kHeight);
@@ -45,42 +47,36 @@ LauncherWindow::LauncherWindow(QString mainProgram, QWidget* parent)
     QFont font = status_->font();
     font.setPixelSize(12);
     status_->setFont(font);
-    progress_->setGeometry(5, client.height() - 17, client.width() - 10, 12);
-    progress_->setTextVisible(false);
-    progress_->setRange(0, 100);
-    progress_->setValue(0);
+    progressBar_->setGeometry(5, client.height() - 17, client.width() - 10, 12);
+    progressBar_->setTextVisible(false);
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+    progressTimer_.setInterval(kProgressIntervalMs);
+    connect(&progressTimer_, &QTimer::timeout, this, &LauncherWindow::TakeProgress);
 }
 
 LauncherWindow::~LauncherWindow() = default;
 
 void LauncherWindow::Start() {
-    worker_ = StartUpdate(*this, [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (closed_) return;
-                StartMainProgram();
-                close();
-            },
-            Qt::QueuedConnection);
-    });
+    progressTimer_.start();
+    worker_.Start();
 }
 
-void LauncherWindow::SetStatusText(const std::string& text) {
-    QMetaObject::invokeMethod(
-        this, [this, shown = FromGbk(text)] { status_->setText(shown); }, Qt::QueuedConnection);
+void LauncherWindow::TakeProgress() {
+    if (const std::optional<LatestProgress::State> state = progress_.TakeChanged())
+        ShowProgress(*state);
 }
 
-void LauncherWindow::SetRange(int total) {
-    QMetaObject::invokeMethod(
-        this, [this, total] { progress_->setRange(0, std::max(total, 1)); }, Qt::QueuedConnection);
-}
-
-void LauncherWindow::SetPosition(int position) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, position] { progress_->setValue(std::clamp(position, 0, progress_->maximum())); },
-        Qt::QueuedConnection);
+void LauncherWindow::ShowProgress(const LatestProgress::State& state) {
+    if (closed_) return;
+    status_->setText(FromGbk(state.statusText));
+    progressBar_->setRange(0, std::max(state.range, 1));
+    progressBar_->setValue(std::clamp(state.position, 0, progressBar_->maximum()));
+    if (state.finished) {
+        progressTimer_.stop();
+        StartMainProgram();
+        close();
+    }
 }
 
 void LauncherWindow::paintEvent(QPaintEvent*) {
@@ -111,7 +107,8 @@ void LauncherWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void LauncherWindow::closeEvent(QCloseEvent* event) {
     closed_ = true;
-    worker_.request_stop();  // an update in progress ends; the main program is not started
+    progressTimer_.stop();
+    worker_.Stop();  // an update in progress ends; the main program is not started
     QWidget::closeEvent(event);
     Q_EMIT Closed();
 }

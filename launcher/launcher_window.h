@@ -1,16 +1,18 @@
 #pragma once
 // The launcher's splash: the picture with the update's status text and
-// progress bar over its bottom. The update runs on a worker from Start(); when
-// it is done the window starts the main program and closes.
+// progress bar over its bottom. The update runs on a worker from Start(); the
+// window shows its latest progress on a short timer, and when the update is
+// done it starts the main program and closes.
+#include <QTimer>
 #include <QWidget>
-#include <thread>
 
-#include "common/progress_view.h"
+#include "launcher/latest_progress.h"
+#include "launcher/updater.h"
 
 class QLabel;
 class QProgressBar;
 
-class LauncherWindow : public QWidget, public ProgressView {
+class LauncherWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -20,11 +22,9 @@ public:
 
     // Starts the update on its worker.
     void Start();
-
-    // Called from the worker; handed over to the window's thread.
-    void SetStatusText(const std::string& text) override;
-    void SetRange(int total) override;
-    void SetPosition(int position) override;
+    // Shows a state of the update; when it is finished, starts the main
+    // program and closes.
+    void ShowProgress(const LatestProgress::State& state);
 
 Q_SIGNALS:
     void Closed();
@@ -36,13 +36,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void TakeProgress();
     void StartMainProgram();
     void ShowAbout();
 
     QString mainProgram_;
     QPixmap picture_;
     QLabel* status_;
-    QProgressBar* progress_;
+    QProgressBar* progressBar_;
     bool closed_ = false;
-    std::jthread worker_;  // last: stopped and joined before the rest goes
+    LatestProgress progress_;
+    QTimer progressTimer_;
+    UpdateWorker worker_{progress_};  // last: stopped and joined before the rest goes
 };

@@ -86,9 +86,16 @@ void Updater::BringUpToDate(const UpdateEntry& entry) {
     std::remove(download.c_str());
 }
 
-std::jthread StartUpdate(ProgressView& view, std::function<void()> finished) {
-    return std::jthread([&view, finished = std::move(finished)](std::stop_token stop) {
-        Updater(view, stop).Run();
-        if (!stop.stop_requested()) finished();
+void UpdateWorker::Start() {
+    if (thread_.joinable()) return;
+    thread_ = std::jthread([this](std::stop_token stop) {
+        Updater(listener_, stop).Run();
+        if (!stop.stop_requested()) listener_.UpdateFinished();
     });
+}
+
+void UpdateWorker::Stop() {
+    if (!thread_.joinable()) return;
+    thread_.request_stop();
+    thread_.join();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The launcher's update: fetch the settings page from the update server, keep
 // it as data/main.htm and bring every file of its update list up to date.
-// Everything runs on one worker; progress goes to a ProgressView.
-#include <functional>
+// Runs on the calling thread (UpdateWorker gives it one of its own); progress
+// goes to a ProgressView.
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -36,6 +36,30 @@ private:
     std::string folder_;
 };
 
-// Runs an Updater on its own thread, then calls finished on that thread. The
-// thread's stop request (on destruction of the result) cancels the update.
-std::jthread StartUpdate(ProgressView& view, std::function<void()> finished);
+// The update's progress and its end, told on the worker's thread.
+class UpdateListener : public ProgressView {
+public:
+    // The update ran to its end (a stopped update never does): the main
+    // program may start.
+    virtual void UpdateFinished() = 0;
+};
+
+// The update on a thread of its own. Whoever starts it owns it; destroying
+// it stops the update, also in the middle of a transfer.
+class UpdateWorker {
+public:
+    // listener outlives the worker.
+    explicit UpdateWorker(UpdateListener& listener) : listener_(listener) {}
+    ~UpdateWorker() { Stop(); }
+    UpdateWorker(const UpdateWorker&) = delete;
+    UpdateWorker& operator=(const UpdateWorker&) = delete;
+
+    // Starts the update (once).
+    void Start();
+    // Ends the update at once and waits for the thread.
+    void Stop();
+
+private:
+    UpdateListener& listener_;
+    std::jthread thread_;
+};

@@ -1,17 +1,14 @@
 #include "quote_list/quote_list_model.h"
 
 #include <QColor>
-#include <cstdio>
-#include <vector>
 
 #include "base/gbk_text.h"
-#include "base/text_utils.h"
 #include "quote_list/quote_colours.h"
 
 namespace {
 
-QString FromGbk(const std::string& text) {
-    return QString::fromStdString(GbkToUtf8(text));
+QString Shown(const std::string& gbk) {
+    return QString::fromStdString(GbkToUtf8(gbk));
 }
 
 Qt::Alignment AlignmentOf(CellAlign align) {
@@ -32,27 +29,42 @@ QuoteListModel::QuoteListModel(QStringList titles, QuoteRowTable& table, QObject
     : QAbstractTableModel(parent), titles_(std::move(titles)), table_(table) {}
 
 int QuoteListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : table_.RowCount();
+    if (parent.isValid()) return 0;
+    return shown_ ? static_cast<int>(shown_->size()) : table_.RowCount();
 }
 
 int QuoteListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(titles_.size());
 }
 
+int QuoteListModel::TableRow(int row) const {
+    if (row < 0 || row >= rowCount()) return -1;
+    return shown_ ? (*shown_)[static_cast<std::size_t>(row)] : row;
+}
+
+int QuoteListModel::ShownRow(int tableRow) const {
+    if (tableRow < 0 || tableRow >= table_.RowCount()) return -1;
+    if (!shown_) return tableRow;
+    return tableRow < static_cast<int>(shownRowOf_.size())
+               ? shownRowOf_[static_cast<std::size_t>(tableRow)]
+               : -1;
+}
+
 QVariant QuoteListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
-    const int row = index.row(), column = index.column();
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    const int row = TableRow(index.row()), column = index.column();
     switch (role) {
         case Qt::DisplayRole:
-            return FromGbk(LookOfCell(table_, row, column).text);
+            return Shown(LookOfCell(table_, row, column, index.row()).text);
         case Qt::ForegroundRole:
-            return QuoteColour(LookOfCell(table_, row, column).colour);
+            return QuoteColour(LookOfCell(table_, row, column, index.row()).colour);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(AlignmentOf(LookOfCell(table_, row, column).align));
+            return QVariant::fromValue(
+                AlignmentOf(LookOfCell(table_, row, column, index.row()).align));
         case NumberRole:
             return table_.Number(row, column);
         case StoredTextRole:
-            return FromGbk(table_.Text(row, column));
+            return Shown(table_.Text(row, column));
         default:
             return {};
     }
@@ -66,38 +78,39 @@ QVariant QuoteListModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 int QuoteListModel::AppendRow() {
-    const int row = table_.RowCount();
+    const int row = rowCount();
     beginInsertRows({}, row, row);
-    table_.AppendRow();
+    const int tableRow = table_.AppendRow();
+    if (shown_) {
+        shown_->push_back(tableRow);
+        IndexShownRows();
+    }
     endInsertRows();
     return row;
 }
 
 void QuoteListModel::SetText(int row, int column, const std::string& text) {
-    if (column < 0 || column >= columnCount() || row < 0 || row >= table_.RowCount()) return;
-    if (table_.Text(row, column) == text) return;
-    table_.SetText(row, column, text);
+    const int tableRow = TableRow(row);
+    if (tableRow < 0 || column < 0 || column >= columnCount()) return;
+    if (table_.Text(tableRow, column) == text) return;
+    table_.SetText(tableRow, column, text);
     NoteCellChanged(row, column);
 }
 
-std::vector<std::string> QuoteListModel::RowTexts(int row) const {
-    std::vector<std::string> texts;
-    for (int column = 0; column < columnCount(); ++column)
-        texts.push_back(table_.Text(row, column));
-    return texts;
-}
-
-void QuoteListModel::NoteRowChanges(int row, const std::vector<std::string>& before) {
-    for (int column = 0; column < columnCount() && column < static_cast<int>(before.size());
-         ++column) {
-        if (table_.Text(row, column) != before[static_cast<std::size_t>(column)])
-            NoteCellChanged(row, column);
+void QuoteListModel::CellsChanged(const std::vector<int>& tableRows, int firstColumn,
+                                  int lastColumn) {
+    for (const int tableRow : tableRows) {
+        const int row = ShownRow(tableRow);
+        if (row < 0) continue;
+        // The previous close colours the prices and the high decides whether
+        // the figures show at all.
+        const bool figuresLook = firstColumn <= kColHigh && lastColumn >= kColPrevClose;
+        Q_EMIT dataChanged(index(row, firstColumn),
+                           index(row, figuresLook ? columnCount() - 1 : lastColumn));
     }
 }
 
 void QuoteListModel::NoteCellChanged(int row, int column) {
-    // The previous close colours the prices and the high decides whether the
-    // figures show at all: those change the look of the row's figures.
     if (column == kColPrevClose || column == kColHigh) {
         Q_EMIT dataChanged(index(row, kColPrice), index(row, columnCount() - 1));
     } else {
@@ -107,54 +120,80 @@ void QuoteListModel::NoteCellChanged(int row, int column) {
 
 void QuoteListModel::RowsReset() {
     beginResetModel();
+    if (shown_) IndexShownRows();
     endResetModel();
 }
 
-// The serial column's text is one space in every row and is never shown (the
-// row number is): during a sort it carries each row's old index, zero-padded
-// so that a sort by that column keeps or reverses the order, and the new
-// order is read back from it.
-template <typename Sort>
-void QuoteListModel::SortKeepingIndexes(Sort sort) {
+void QuoteListModel::ShowRows(std::vector<int> tableRows) {
+    beginResetModel();
+    shown_ = std::move(tableRows);
+    IndexShownRows();
+    endResetModel();
+}
+
+void QuoteListModel::AppendShownRows(const std::vector<int>& tableRows) {
+    if (tableRows.empty()) return;
+    if (!shown_) {
+        // Every row is shown: the rows are already counted by the table.
+        RowsReset();
+        return;
+    }
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(tableRows.size()) - 1);
+    shown_->insert(shown_->end(), tableRows.begin(), tableRows.end());
+    IndexShownRows();
+    endInsertRows();
+}
+
+void QuoteListModel::IndexShownRows() {
+    shownRowOf_.assign(static_cast<std::size_t>(table_.RowCount()), -1);
+    for (std::size_t row = 0; row < shown_->size(); ++row) {
+        const int tableRow = (*shown_)[row];
+        if (tableRow >= 0 && tableRow < table_.RowCount())
+            shownRowOf_[static_cast<std::size_t>(tableRow)] = static_cast<int>(row);
+    }
+}
+
+std::vector<int> QuoteListModel::ShownTableRows() const {
+    return shown_ ? *shown_ : AllRows(table_);
+}
+
+void QuoteListModel::ApplyOrder(const std::vector<int>& order) {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const int rows = table_.RowCount();
-    char key[16];
-    for (int row = 0; row < rows; ++row) {
-        std::snprintf(key, sizeof key, "%09d", row);
-        table_.SetText(row, kColSerial, key);
+    // The old row of each shown table row, before the order takes its place.
+    std::vector<int> oldRowOf(static_cast<std::size_t>(table_.RowCount()), -1);
+    const std::vector<int> before = ShownTableRows();
+    for (std::size_t row = 0; row < before.size(); ++row)
+        oldRowOf[static_cast<std::size_t>(before[row])] = static_cast<int>(row);
+    std::vector<int> newRowOfOld(before.size());
+    for (std::size_t row = 0; row < order.size(); ++row)
+        newRowOfOld[static_cast<std::size_t>(oldRowOf[static_cast<std::size_t>(order[row])])] =
+            static_cast<int>(row);
+    if (shown_) {
+        *shown_ = order;
+        IndexShownRows();
+    } else {
+        table_.Reorder(order);
     }
-    const bool sorted = sort();
-    std::vector<int> newRowOf(static_cast<std::size_t>(rows));
-    for (int row = 0; row < rows; ++row) {
-        newRowOf[static_cast<std::size_t>(ParseInt(table_.Text(row, kColSerial)))] = row;
-        table_.SetText(row, kColSerial, " ");
-    }
-    if (sorted) {
-        const QModelIndexList before = persistentIndexList();
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (const QModelIndex& old : before) {
-            after << index(newRowOf[static_cast<std::size_t>(old.row())], old.column());
-        }
-        changePersistentIndexList(before, after);
-    }
+    const QModelIndexList oldIndexes = persistentIndexList();
+    QModelIndexList newIndexes;
+    newIndexes.reserve(oldIndexes.size());
+    for (const QModelIndex& old : oldIndexes)
+        newIndexes << index(newRowOfOld[static_cast<std::size_t>(old.row())], old.column());
+    changePersistentIndexList(oldIndexes, newIndexes);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void QuoteListModel::SortByColumn(int column, const std::string& mode) {
-    SortKeepingIndexes([&] {
-        sorter_.SortByColumn(table_, column, mode);
-        return true;
-    });
+    ApplyOrder(sorter_.SortedRows(table_, ShownTableRows(), column, mode));
 }
 
 bool QuoteListModel::SortByTitle(const QString& text) {
     std::vector<std::string> titles;
     for (const QString& title : titles_) titles.push_back(Utf8ToGbk(title.toStdString()));
-    bool sorted = false;
-    SortKeepingIndexes([&] {
-        sorted = sorter_.SortByTitle(table_, titles, Utf8ToGbk(text.toStdString()));
-        return sorted;
-    });
-    return sorted;
+    const std::optional<std::vector<int>> order =
+        sorter_.SortedRowsByTitle(table_, ShownTableRows(), titles, Utf8ToGbk(text.toStdString()));
+    if (!order) return false;
+    ApplyOrder(*order);
+    return true;
 }

@@ -1,12 +1,17 @@
 #pragma once
 // A QuoteRowTable shown through Qt's model interface: the text, colour and
-// alignment that LookOfCell gives, and the raw number under NumberRole. The
-// table belongs to the owner (the watchlist, the hall). Cells set through the
-// model, or reported with NoteRowChanges, reach the view cell by cell; a
-// change of rows done elsewhere is reported with RowsReset. A sort moves the
-// view's selection with its rows.
+// alignment that LookOfCell gives, and the raw number under NumberRole.
+//
+// The table belongs to the owner (the watchlist, the hall). The model shows
+// either every row of the table in its order, or a list of its rows (a filter
+// or search over a large table), without copying them. The owner reports what
+// it changed: the cells of rows (CellsChanged, which the core's updates
+// return), rows added to the shown list (AppendShownRows), or anything else
+// (RowsReset). A sort reorders the table (all rows) or the shown list and
+// moves the view's selection with its rows.
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,32 +34,49 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     const QuoteRowTable& Table() const { return table_; }
-    const std::string& Text(int row, int column) const { return table_.Text(row, column); }
+    // The table row shown as row, or -1.
+    int TableRow(int row) const;
+    // The row that shows tableRow, or -1 when it is not shown.
+    int ShownRow(int tableRow) const;
+    // Text of the table row shown as row.
+    const std::string& Text(int row, int column) const {
+        return table_.Text(TableRow(row), column);
+    }
 
+    // Appends a row to the table (every row shown) and shows it.
     int AppendRow();
-    // Stores a GBK text; a text equal to the stored one changes nothing.
+    // Stores a GBK text into the shown row; a text equal to the stored one
+    // changes nothing.
     void SetText(int row, int column, const std::string& text);
 
-    // The texts of a row, to hand back to NoteRowChanges after the owner
-    // changed the row in the table.
-    std::vector<std::string> RowTexts(int row) const;
-    void NoteRowChanges(int row, const std::vector<std::string>& before);
-    // The owner added, removed or moved rows in the table.
+    // The owner changed columns first..last of these table rows.
+    void CellsChanged(const std::vector<int>& tableRows, int firstColumn, int lastColumn);
+    // The owner added, removed or moved rows in the table (every row shown).
     void RowsReset();
 
-    // mode as QuoteListSorter::SortByColumn: "asc", "desc" or toggling.
+    // From now on only these table rows are shown, in this order.
+    void ShowRows(std::vector<int> tableRows);
+    // The owner appended rows to the table that the shown list takes too.
+    void AppendShownRows(const std::vector<int>& tableRows);
+    bool ShowsAllRows() const { return !shown_.has_value(); }
+
+    // mode as QuoteListSorter::SortedRows: "asc", "desc" or toggling.
     void SortByColumn(int column, const std::string& mode);
     // "现价 ↑" and the like (UTF-8); false when nothing was sorted.
     bool SortByTitle(const QString& text);
 
 private:
-    // Runs a sort of the table and moves persistent indexes with the rows.
-    template <typename Sort>
-    void SortKeepingIndexes(Sort sort);
-
+    std::vector<int> ShownTableRows() const;
+    // Puts the sorted table rows in place and moves persistent indexes along.
+    void ApplyOrder(const std::vector<int>& order);
     void NoteCellChanged(int row, int column);
+    void IndexShownRows();
 
     QStringList titles_;
     QuoteRowTable& table_;
     QuoteListSorter sorter_;
+    // The shown table rows, or none while every row of the table is shown.
+    std::optional<std::vector<int>> shown_;
+    // shownRowOf_[tableRow] = the shown row, or -1; kept with shown_.
+    std::vector<int> shownRowOf_;
 };

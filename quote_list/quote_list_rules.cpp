@@ -22,12 +22,12 @@ bool IsNumericColumn(int column) {
 
 }  // namespace
 
-CellLook LookOfCell(const QuoteRowTable& table, int row, int column) {
+CellLook LookOfCell(const QuoteRowTable& table, int row, int column, int position) {
     CellLook look;
     const std::string& text = table.Text(row, column);
     const double number = table.Number(row, column);
     if (column == kColSerial) {
-        look.text = std::to_string(row + 1);
+        look.text = std::to_string((position < 0 ? row : position) + 1);
         look.align = CellAlign::Centre;
         return look;
     }
@@ -75,8 +75,9 @@ int CompareRows(const QuoteRowTable& table, int a, int b, int column) {
     return GbkCompareNoCase(ta, tb);
 }
 
-void QuoteListSorter::SortByColumn(QuoteRowTable& table, int column, const std::string& mode) {
-    if (column < 0 || column >= static_cast<int>(directions_.size())) return;
+std::vector<int> QuoteListSorter::SortedRows(const QuoteRowTable& table, std::vector<int> rows,
+                                             int column, const std::string& mode) {
+    if (column < 0 || column >= static_cast<int>(directions_.size())) return rows;
     bool ascending;
     unsigned char& flag = directions_[static_cast<std::size_t>(column)];
     if (mode.find("desc") != std::string::npos) {
@@ -89,43 +90,44 @@ void QuoteListSorter::SortByColumn(QuoteRowTable& table, int column, const std::
         ascending = flag == 1;
         flag = ascending ? 0 : 1;
     }
-    std::vector<int> order(static_cast<std::size_t>(table.RowCount()));
-    std::iota(order.begin(), order.end(), 0);
     // An empty text compares equal to everything, which is no ordering a sort
     // may rely on; those rows, whose place is open, go after the others.
     const bool byName = column == kColName;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
         const bool emptyA = !byName && table.Text(a, column).empty();
         const bool emptyB = !byName && table.Text(b, column).empty();
         if (emptyA || emptyB) return !emptyA && emptyB;
         const int result = CompareRows(table, a, b, column);
         return ascending ? result < 0 : result > 0;
     });
-    table.Reorder(order);
-    MoveEmptyRowsToEnd(table, kColHigh);
+    return MoveEmptyRowsToEnd(table, std::move(rows), kColHigh);
 }
 
-bool QuoteListSorter::SortByTitle(QuoteRowTable& table, const std::vector<std::string>& titles,
-                                  const std::string& text) {
+std::optional<std::vector<int>> QuoteListSorter::SortedRowsByTitle(
+    const QuoteRowTable& table, std::vector<int> rows, const std::vector<std::string>& titles,
+    const std::string& text) {
     const std::size_t space = text.find(' ');
-    if (space == std::string::npos) return false;
+    if (space == std::string::npos) return std::nullopt;
     const std::string title = text.substr(0, space);
     const std::string arrow = text.substr(space + 1);
     const auto found = std::find(titles.begin(), titles.end(), title);
-    if (found == titles.end()) return false;
+    if (found == titles.end()) return std::nullopt;
     static const std::string kUp = Gbk("↑"), kDown = Gbk("↓");
-    if (arrow != kUp && arrow != kDown) return false;
-    SortByColumn(table, static_cast<int>(found - titles.begin()), arrow == kUp ? "asc" : "desc");
-    return true;
+    if (arrow != kUp && arrow != kDown) return std::nullopt;
+    return SortedRows(table, std::move(rows), static_cast<int>(found - titles.begin()),
+                      arrow == kUp ? "asc" : "desc");
 }
 
-void MoveEmptyRowsToEnd(QuoteRowTable& table, int column) {
-    std::vector<int> withData, empty;
-    for (int row = 0; row < table.RowCount(); ++row)
-        (table.Text(row, column).empty() ? empty : withData).push_back(row);
-    if (empty.empty()) return;
+std::vector<int> AllRows(const QuoteRowTable& table) {
+    std::vector<int> rows(static_cast<std::size_t>(table.RowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
+
+std::vector<int> MoveEmptyRowsToEnd(const QuoteRowTable& table, std::vector<int> rows, int column) {
     // The walk from the last row appends each empty row, so they end reversed.
-    std::reverse(empty.begin(), empty.end());
-    withData.insert(withData.end(), empty.begin(), empty.end());
-    table.Reorder(withData);
+    const auto firstEmpty = std::stable_partition(
+        rows.begin(), rows.end(), [&](int row) { return !table.Text(row, column).empty(); });
+    std::reverse(firstEmpty, rows.end());
+    return rows;
 }

@@ -93,14 +93,14 @@ int Watchlist::MoveDown(int row) {
     return Swap(row, row + 1);
 }
 
-int Watchlist::DropLimits(const std::string& entry) {
-    int changed = 0;
+std::vector<int> Watchlist::DropLimits(const std::string& entry) {
+    std::vector<int> changed;
     const std::string shortened = WithoutLimits(entry);
     for (int row = 0; row < rows_.RowCount(); ++row) {
         if (rows_.Text(row, kColName) != entry) continue;
         rows_.SetText(row, kColName, shortened);
-        ++changed;
+        changed.push_back(row);
     }
-    if (changed > 0) SaveWatchlist();
+    if (!changed.empty()) SaveWatchlist();
     return changed;
 }

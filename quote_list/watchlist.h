@@ -13,6 +13,7 @@
 // Selection and scrolling belong to the window: the operations return the row
 // the window selects. GUI thread only.
 #include <string>
+#include <vector>
 
 #include "quote_list/quote_row_table.h"
 
@@ -59,7 +60,7 @@ public:
     int MoveDown(int row);
     // Every row whose entry equals entry exactly keeps only code#name; saves
     // when a row changed. Returns the rows changed.
-    int DropLimits(const std::string& entry);
+    std::vector<int> DropLimits(const std::string& entry);
 
     bool AddButtonRefuses() const { return rows_.RowCount() > kAddButtonRowLimit; }
 

@@ -8,8 +8,9 @@
 
 MainForceListener::~MainForceListener() = default;
 
-MainForceFeed::MainForceFeed(StockDirectory& directory, MainForceFeedSettings settings)
-    : directory_(directory), settings_(std::move(settings)) {}
+MainForceFeed::MainForceFeed(StockDirectory& directory, MainForceFeedSettings settings,
+                             MainForceListener* listener)
+    : directory_(directory), settings_(std::move(settings)), listener_(listener) {}
 
 MainForceFeed::~MainForceFeed() {
     Stop();
@@ -34,16 +35,6 @@ void MainForceFeed::RequestMainForceRefresh() {
     wake_.notify_all();
 }
 
-void MainForceFeed::AddListener(MainForceListener* listener) {
-    std::lock_guard lock(listenersLock_);
-    listeners_.push_back(listener);
-}
-
-void MainForceFeed::RemoveListener(MainForceListener* listener) {
-    std::lock_guard lock(listenersLock_);
-    std::erase(listeners_, listener);
-}
-
 void MainForceFeed::Run(std::stop_token stop) {
     {
         std::unique_lock lock(wakeLock_);
@@ -62,7 +53,7 @@ void MainForceFeed::Run(std::stop_token stop) {
             Download(stop);
         }
         if (stop.stop_requested()) return;
-        NotifyCycleEnded(download);
+        if (listener_ != nullptr) listener_->MainForceCycleEnded(download);
         std::unique_lock lock(wakeLock_);
         wake_.wait_for(lock, stop, settings_.waitInterval, [this] { return refresh_.load(); });
     }
@@ -82,9 +73,4 @@ void MainForceFeed::Download(const std::stop_token& stop) {
         if (stop.stop_requested()) return;
         if (result == HttpDownloader::kDone) ApplyMainForcePage(answer, directory_);
     }
-}
-
-void MainForceFeed::NotifyCycleEnded(bool downloaded) {
-    std::lock_guard lock(listenersLock_);
-    for (MainForceListener* listener : listeners_) listener->MainForceCycleEnded(downloaded);
 }

@@ -2,7 +2,9 @@
 // The main-force feed: a worker that downloads the first pages of the data
 // center's fund-flow list about every ten minutes, at most once a minute, and
 // sooner when the stock hall asks; it stores each stock's figure in the stock
-// directory and tells its listeners at the end of every cycle.
+// directory and tells its listener at the end of every cycle. Owned and
+// started by the application; the windows hear of its cycles through the
+// listener's bridge to the GUI thread.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,7 +13,6 @@
 #include <stop_token>
 #include <string>
 #include <thread>
-#include <vector>
 
 class StockDirectory;
 
@@ -45,7 +46,9 @@ struct MainForceFeedSettings {
 
 class MainForceFeed {
 public:
-    explicit MainForceFeed(StockDirectory& directory, MainForceFeedSettings settings = {});
+    // listener (may be none) is called on the feed thread and outlives the feed.
+    MainForceFeed(StockDirectory& directory, MainForceFeedSettings settings = {},
+                  MainForceListener* listener = nullptr);
     // Stops the thread, also in the middle of a request.
     ~MainForceFeed();
     MainForceFeed(const MainForceFeed&) = delete;
@@ -53,29 +56,23 @@ public:
 
     // Starts the thread (once); it runs until Stop or destruction.
     void Start();
-    // Ends the thread and waits for it. Not to be called from a listener.
+    // Ends the thread and waits for it; the listener is not called again.
+    // Not to be called from the listener.
     void Stop();
 
     // Asks for a cycle now; it downloads unless the last download is less than
     // the minimum gap ago. Any thread.
     void RequestMainForceRefresh();
 
-    // Listeners are called under a lock: once RemoveListener returns, the
-    // listener is not called again. Neither may be called from a listener.
-    void AddListener(MainForceListener* listener);
-    void RemoveListener(MainForceListener* listener);
-
 private:
     void Run(std::stop_token stop);
     void Download(const std::stop_token& stop);
-    void NotifyCycleEnded(bool downloaded);
 
     StockDirectory& directory_;
     const MainForceFeedSettings settings_;
     std::atomic<bool> refresh_ = false;
     std::mutex wakeLock_;
     std::condition_variable_any wake_;
-    std::mutex listenersLock_;
-    std::vector<MainForceListener*> listeners_;
+    MainForceListener* const listener_;
     std::jthread thread_;
 };

@@ -8,15 +8,15 @@
 #include "quotes/quote_list_request.h"
 #include "quotes/quote_manager.h"
 
-std::tm QuotePoll::LocalNow() {
+std::tm QuotePollSettings::LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return local;
 }
 
-QuotePoll::QuotePoll(QuoteManager& quotes, LocalClock clock)
-    : quotes_(quotes), clock_(std::move(clock)) {}
+QuotePoll::QuotePoll(QuoteManager& quotes, QuotePollSettings settings)
+    : quotes_(quotes), settings_(std::move(settings)) {}
 
 QuotePoll::~QuotePoll() {
     Stop();
@@ -36,13 +36,13 @@ void QuotePoll::Stop() {
 void QuotePoll::Run(std::stop_token stop) {
     while (!stop.stop_requested()) {
         RunCycle(stop);
-        quotes_.WaitForWake(stop, interval_);
+        quotes_.WaitForWake(stop, settings_.interval);
     }
 }
 
 void QuotePoll::RunCycle(std::stop_token stop) {
     static const std::string kStatusTitle = Gbk("实时数据 ");
-    const std::tm now = clock_();
+    const std::tm now = settings_.clock();
     char status[64];
     std::snprintf(status, sizeof status, "%02d:%02d:%02d tm=%d", now.tm_hour, now.tm_min,
                   now.tm_sec, cycle_++);

@@ -1,10 +1,10 @@
 #pragma once
 // The quote poll: a thread that asks the quote service for the codes of the
 // poll list and dispatches the answer into the QuoteManager, then sleeps for
-// the interval or until Follow wakes it. Owned by the main window: started
-// after the watchlist was followed, stopped (and joined) before the window's
-// listeners go away; the QuoteManager outlives it. Stopping is prompt, also
-// in the middle of a request.
+// the interval or until Follow wakes it. Owned by the main window, which
+// starts it after the watchlist was followed and stops (and joins) it before
+// its rows go away; the QuoteManager outlives it. Stopping is prompt, also in
+// the middle of a request.
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -14,19 +14,22 @@
 
 class QuoteManager;
 
-class QuotePoll {
-public:
-    // The local time of day, for the status text.
+struct QuotePollSettings {
     using LocalClock = std::function<std::tm()>;
+    // The local time of day, for the status text.
     static std::tm LocalNow();
 
-    explicit QuotePoll(QuoteManager& quotes, LocalClock clock = LocalNow);
+    // The sleep between cycles, ended early by a wake of the QuoteManager.
+    std::chrono::milliseconds interval{std::chrono::seconds(15)};
+    LocalClock clock = LocalNow;
+};
+
+class QuotePoll {
+public:
+    explicit QuotePoll(QuoteManager& quotes, QuotePollSettings settings = {});
     ~QuotePoll();
     QuotePoll(const QuotePoll&) = delete;
     QuotePoll& operator=(const QuotePoll&) = delete;
-
-    // The sleep between cycles (15 s); set before Start.
-    void SetInterval(std::chrono::milliseconds interval) { interval_ = interval; }
 
     void Start();
     void Stop();
@@ -41,8 +44,7 @@ private:
     void Run(std::stop_token stop);
 
     QuoteManager& quotes_;
-    LocalClock clock_;
-    std::chrono::milliseconds interval_{std::chrono::seconds(15)};
+    const QuotePollSettings settings_;
     int cycle_ = 0;
     std::jthread thread_;
 };

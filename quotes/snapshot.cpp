@@ -53,7 +53,7 @@ std::string SnapshotResult::Message() const {
 }
 
 SnapshotResult TakeSnapshot(const StockDirectory& directory, const SnapshotSettings& settings,
-                            const SnapshotProgress& progress, std::stop_token stop) {
+                            SnapshotListener* listener, std::stop_token stop) {
     SnapshotResult result;
     const std::string folder = settings.folder + "gpdata2/";
     MakePath(folder);
@@ -85,11 +85,34 @@ SnapshotResult TakeSnapshot(const StockDirectory& directory, const SnapshotSetti
             content += answer;
         else
             ++result.failed;
-        if (progress) progress(result.requests, total);
+        if (listener != nullptr) listener->SnapshotProgress(result.requests, total);
     }
     if (stop.stop_requested())
         result.status = SnapshotResult::kStopped;
     else if (!WriteFileAtomically(SnapshotPath(settings.folder, settings.date), content))
         result.status = SnapshotResult::kCannotWrite;
     return result;
+}
+
+SnapshotWorker::SnapshotWorker(const StockDirectory& directory, SnapshotSettings settings,
+                               SnapshotListener* listener)
+    : directory_(directory), settings_(std::move(settings)), listener_(listener) {}
+
+SnapshotWorker::~SnapshotWorker() {
+    Stop();
+}
+
+void SnapshotWorker::Start() {
+    if (thread_.joinable()) return;
+    thread_ = std::jthread([this](std::stop_token stop) {
+        const SnapshotResult result = TakeSnapshot(directory_, settings_, listener_, stop);
+        if (result.status != SnapshotResult::kStopped && listener_ != nullptr)
+            listener_->SnapshotEnded(result);
+    });
+}
+
+void SnapshotWorker::Stop() {
+    if (!thread_.joinable()) return;
+    thread_.request_stop();
+    thread_.join();
 }

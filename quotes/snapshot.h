@@ -3,9 +3,9 @@
 // stock of the directory, 50 codes a request in directory order, kept as
 // received in the day's file gpdata2/股票监测列表_<date>.txt.
 #include <ctime>
-#include <functional>
 #include <stop_token>
 #include <string>
+#include <thread>
 
 class StockDirectory;
 
@@ -39,12 +39,43 @@ struct SnapshotResult {
     std::string Message() const;
 };
 
-// Called after every request with the requests made and the requests needed.
-using SnapshotProgress = std::function<void(int done, int total)>;
+// Hears of a snapshot on the thread that takes it.
+class SnapshotListener {
+public:
+    virtual ~SnapshotListener() = default;
+    // After every request: the requests made and the requests needed.
+    virtual void SnapshotProgress(int /*done*/, int /*total*/) {}
+    // At the end of a run that was not stopped (SnapshotWorker only).
+    virtual void SnapshotEnded(const SnapshotResult& /*result*/) {}
+};
 
 // Runs the whole snapshot on the calling thread. The file is written whole
 // and renamed into place at the end, so a stopped or failed run leaves the
 // previous file of the day as it was; nothing is requested when the folder
 // cannot be written. A stop request also aborts the request in flight.
 SnapshotResult TakeSnapshot(const StockDirectory& directory, const SnapshotSettings& settings,
-                            const SnapshotProgress& progress = {}, std::stop_token stop = {});
+                            SnapshotListener* listener = nullptr, std::stop_token stop = {});
+
+// One snapshot on a thread of its own, so a window keeps answering during its
+// hundred requests. Whoever starts it owns it; destroying it stops the run.
+class SnapshotWorker {
+public:
+    // directory and listener outlive the worker.
+    SnapshotWorker(const StockDirectory& directory, SnapshotSettings settings,
+                   SnapshotListener* listener);
+    ~SnapshotWorker();
+    SnapshotWorker(const SnapshotWorker&) = delete;
+    SnapshotWorker& operator=(const SnapshotWorker&) = delete;
+
+    // Starts the run (once).
+    void Start();
+    // Ends the run at once and waits for the thread; the listener hears
+    // nothing more.
+    void Stop();
+
+private:
+    const StockDirectory& directory_;
+    const SnapshotSettings settings_;
+    SnapshotListener* const listener_;
+    std::jthread thread_;
+};

@@ -20,9 +20,12 @@ AlertPopup::AlertPopup(QWidget* mainWindow)
     setWindowIcon(ProgramIcon());
     UseDialogBackground(this);
     text_ = new QPlainTextEdit(this);
+    text_->setObjectName(QStringLiteral("alertText"));
     text_->setReadOnly(true);
     stop_ = new QCheckBox(QStringLiteral("不再提醒该股票"), this);
+    stop_->setObjectName(QStringLiteral("stopAlerts"));
     chart_ = new QPushButton(QStringLiteral("打开分时图"), this);
+    chart_->setObjectName(QStringLiteral("openChart"));
     connect(stop_, &QCheckBox::clicked, this, [this] {
         Q_EMIT StopAlerts(entry_);
         stop_->setEnabled(false);

@@ -20,9 +20,6 @@ public:
     void BringToFront();
 
     const std::string& Entry() const { return entry_; }
-    QPlainTextEdit* TextBox() const { return text_; }
-    QCheckBox* StopBox() const { return stop_; }
-    QPushButton* ChartButton() const { return chart_; }
 
 Q_SIGNALS:
     void Closed(const std::string& entry);

@@ -1,43 +1,43 @@
 #include "watchlist_window/main_window.h"
 
 #include <QCloseEvent>
-#include <QDate>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
-#include <ctime>
+#include <functional>
 
+#include "base/display_settings.h"
 #include "base/service_settings.h"
 #include "base/text_utils.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quote_list/quote_row_update.h"
 #include "quotes/index_tickers.h"
-#include "quotes/snapshot.h"
+#include "quotes/quote_manager.h"
+#include "quotes/stock_directory.h"
 #include "quotes/watch_entry.h"
+#include "ui_common/display_settings_dialog.h"
 #include "ui_common/gbk_qstring.h"
+#include "ui_common/main_force_signals.h"
 #include "ui_common/message_box.h"
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/program_icon.h"
+#include "ui_common/quote_signals.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
-#include "watchlist_window/alert_popup.h"
-#include "base/display_settings.h"
-#include "ui_common/display_settings_dialog.h"
+#include "watchlist_window/alert_popups.h"
+#include "watchlist_window/diagnostics_panel.h"
 #include "watchlist_window/stock_edit_dialog.h"
 #include "watchlist_window/stock_entry_form.h"
 #include "watchlist_window/tray_icon.h"
 
 namespace {
 
-constexpr int kAlertDelayMs = 100;
 constexpr int kExitDelayMs = 100;
-const char* const kIndexCodes[] = {"sh000001", "sz399001", "sz399006"};
 
 const std::vector<QuoteListCtrl::Column>& WatchlistColumns() {
     static const std::vector<QuoteListCtrl::Column> columns = {
@@ -50,14 +50,17 @@ const std::vector<QuoteListCtrl::Column>& WatchlistColumns() {
     return columns;
 }
 
+void Message(QWidget* parent, const QString& text) {
+    ShowMessage(parent, QStringLiteral("Quovix"), text);
+}
+
 }  // namespace
 
-MainWindow::MainWindow(StockDirectory& directory, QuoteManager& quotes, MainForceFeed* feed,
+MainWindow::MainWindow(StockDirectory& directory, QuoteManager& quotes, MainForceSignals* feed,
                        QWidget* parent)
     : QWidget(parent, Qt::Window),
       directory_(directory),
       quotes_(quotes),
-      feed_(feed),
       watchlist_(&directory, &quotes),
       poll_(quotes) {
     setWindowTitle(QStringLiteral("Quovix(主窗口)"));
@@ -72,29 +75,21 @@ MainWindow::MainWindow(StockDirectory& directory, QuoteManager& quotes, MainForc
     CreateControls();
     PlaceWindow();
     LayOut();
-    codeBox_->setText(QStringLiteral("输入股票代码"));
-    dateField_->setText(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-
-    alertTimer_.setSingleShot(true);
-    alertTimer_.setInterval(kAlertDelayMs);
-    connect(&alertTimer_, &QTimer::timeout, this, &MainWindow::ShowPendingAlert);
 
     watchlist_.LoadWatchlist();
     list_->Model().RowsReset();
     watchlist_.FollowRows();
-    quotes_.SetQuoteListener(this);
-    RefreshPollList();
+    auto* quoteSignals = new QuoteSignals(quotes_, this);
+    connect(quoteSignals, &QuoteSignals::QuoteStored, this, &MainWindow::ApplyQuote);
+    connect(quoteSignals, &QuoteSignals::PollStatus, diagnostics_,
+            &DiagnosticsPanel::ShowPollStatus);
+    if (feed != nullptr)
+        connect(feed, &MainForceSignals::CycleEnded, this, &MainWindow::FillMainForceColumn);
+    diagnostics_->RefreshPollList();
     poll_.Start();
-    if (feed_ != nullptr) {
-        feed_->AddListener(this);
-        feed_->Start();
-    }
 }
 
-MainWindow::~MainWindow() {
-    DetachWorkers();
-    for (const QPointer<AlertPopup>& popup : popups_) delete popup.data();
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateControls() {
     tabs_ = new TabStrip(this);
@@ -105,6 +100,37 @@ void MainWindow::CreateControls() {
     tabs_->SelectItem(kTabWatchlist);
     connect(tabs_, &TabStrip::Clicked, this, &MainWindow::TabClicked);
 
+    CreateCommandButtons();
+    codeBox_ = new QLineEdit(QStringLiteral("输入股票代码"), this);
+    codeBox_->setObjectName(QStringLiteral("codeBox"));
+    openButton_ = new OwnerDrawButton(QStringLiteral("打开股票"), this);
+    connect(openButton_, &QPushButton::clicked, this, &MainWindow::OpenByCode);
+    // Until the first quote each ticker shows its index's name alone.
+    for (std::size_t i = 0; i < tickers_.size(); ++i) {
+        auto* ticker = new OwnerDrawButton(QString::fromUtf8(kIndexTickers[i].title), this);
+        ticker->setObjectName(QStringLiteral("ticker%1").arg(i));
+        ticker->SetTag(QStringLiteral("股票指数"));
+        connect(ticker, &QPushButton::clicked, this, [this, i] { OpenIndex(static_cast<int>(i)); });
+        tickers_[i] = ticker;
+    }
+
+    list_ = new QuoteListCtrl(WatchlistColumns(), watchlist_.Rows(),
+                              QuoteListCtrl::kWatchlistRowHeight, this);
+    list_->setObjectName(QStringLiteral("watchlist"));
+    list_->setFont(ListFont());
+    connect(list_, &QAbstractItemView::doubleClicked, this, &MainWindow::OpenSelected);
+
+    alerts_ = new AlertPopups(this);
+    connect(alerts_, &AlertPopups::StopAlerts, this, &MainWindow::StopAlerts);
+    connect(alerts_, &AlertPopups::OpenChart, this, [this](const std::string& entry) {
+        codeBox_->setText(FromGbk(EntryCode(entry)));
+        OpenByCode();
+    });
+    diagnostics_ = new DiagnosticsPanel(directory_, quotes_, this);
+    connect(diagnostics_, &DiagnosticsPanel::ReloadRequested, this, &MainWindow::ReloadWatchlist);
+}
+
+void MainWindow::CreateCommandButtons() {
     const QString captions[] = {QStringLiteral("加入自选"), QStringLiteral("查看分时图"),
                                 QStringLiteral("提醒设置"), QStringLiteral("删除自选"),
                                 QStringLiteral("上移"),     QStringLiteral("下移")};
@@ -116,43 +142,6 @@ void MainWindow::CreateControls() {
         commands_[i] = new OwnerDrawButton(captions[i], this);
         connect(commands_[i], &QPushButton::clicked, this, actions[i]);
     }
-    codeBox_ = new QLineEdit(this);
-    openButton_ = new OwnerDrawButton(QStringLiteral("打开股票"), this);
-    connect(openButton_, &QPushButton::clicked, this, &MainWindow::OpenByCode);
-    // Until the first quote each ticker shows its index's name alone.
-    const QString tickerNames[] = {QStringLiteral("沪指:"), QStringLiteral("深指:"),
-                                   QStringLiteral("创指:")};
-    for (int i = 0; i < 3; ++i) {
-        auto* ticker = new OwnerDrawButton(tickerNames[i], this);
-        ticker->SetTag(QStringLiteral("股票指数"));
-        connect(ticker, &QPushButton::clicked, this, [this, i] { OpenIndex(i); });
-        tickers_[static_cast<std::size_t>(i)] = ticker;
-    }
-
-    list_ = new QuoteListCtrl(WatchlistColumns(), watchlist_.Rows(),
-                              QuoteListCtrl::kWatchlistRowHeight, this);
-    connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OpenSelected(); });
-
-    pollList_ = new QListWidget(this);
-    status_ = new QLineEdit(this);
-    status_->setReadOnly(true);
-    log_ = new QListWidget(this);
-    logDetail_ = new QLineEdit(this);
-    connect(log_, &QListWidget::currentTextChanged, logDetail_, &QLineEdit::setText);
-    dateField_ = new QLineEdit(this);
-    reload_ = new QPushButton(QStringLiteral("加载自选股票"), this);
-    connect(reload_, &QPushButton::clicked, this, &MainWindow::ReloadWatchlist);
-    snapshot_ = new QPushButton(QStringLiteral("股票数据获取(一次)"), this);
-    connect(snapshot_, &QPushButton::clicked, this, &MainWindow::StartSnapshot);
-    // Kept for its place among the diagnostics; it never did anything.
-    saveData_ = new QPushButton(QStringLiteral("保存数据"), this);
-}
-
-OwnerDrawButton* MainWindow::CommandButton(const QString& caption) const {
-    for (OwnerDrawButton* button : commands_) {
-        if (button->text() == caption) return button;
-    }
-    return caption == openButton_->text() ? openButton_ : nullptr;
 }
 
 void MainWindow::PlaceWindow() {
@@ -177,14 +166,10 @@ void MainWindow::LayOut() {
     for (std::size_t i = 0; i < tickers_.size(); ++i)
         tickers_[i]->setGeometry(tickerX[i], (b - 3) - 22, 220, 22);
     list_->setGeometry(l + 3, t + 58, inner, listBottom - (t + 58));
-    for (QWidget* hidden : std::initializer_list<QWidget*>{
-             pollList_, status_, log_, logDetail_, dateField_, reload_, saveData_, snapshot_}) {
-        hidden->setGeometry(l + 503, t + 58, 0, 22);
-    }
     const bool watchlistTab = tabs_->GetSelected() != kTabHall;
+    diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
     for (OwnerDrawButton* button : commands_) button->setVisible(watchlistTab);
     list_->setVisible(watchlistTab);
-    pollList_->setVisible(watchlistTab);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -203,9 +188,6 @@ void MainWindow::ChooseTab(int item) {
             tabs_->SelectItem(kTabWatchlist);
             LayOut();
             break;
-        case kTabHall:
-            // The stock hall comes later; until it exists the tab stays inert.
-            break;
         case kTabSettings: {
             DisplaySettingsDialog dialog(this);
             dialog.exec();
@@ -213,9 +195,8 @@ void MainWindow::ChooseTab(int item) {
         }
         case kTabSuggestion: {
             const std::string page = ServiceSetting(kSuggestionPageKey);
-            if (!page.empty()) {
+            if (!page.empty())
                 QDesktopServices::openUrl(QUrl(FromGbk(page + "?soft=" + UrlEncode("Quovix"))));
-            }
             break;
         }
         default:
@@ -225,8 +206,7 @@ void MainWindow::ChooseTab(int item) {
 
 void MainWindow::AddToWatchlist() {
     if (watchlist_.AddButtonRefuses()) {
-        ShowMessage(this, QStringLiteral("Quovix"),
-                    QStringLiteral("自选股最多只保存100条,请删除多余数据,再加入新股"));
+        Message(this, QStringLiteral("自选股最多只保存100条,请删除多余数据,再加入新股"));
         return;
     }
     AddStock({});
@@ -243,13 +223,13 @@ void MainWindow::AddStock(const std::string& code) {
 void MainWindow::ModifySelected() {
     const int row = list_->SelectedRow();
     if (row < 0) {
-        ShowMessage(this, QStringLiteral("Quovix"), QStringLiteral("请选择股票"));
+        Message(this, QStringLiteral("请选择股票"));
         return;
     }
     const std::string entry =
         RunStockEditDialog("modify", watchlist_.Rows().Text(row, kColName), directory_, this);
-    if (entry.empty()) return;
-    ChangeRows([&] { watchlist_.ModifyEntry(row, entry); });
+    if (entry.empty() || !watchlist_.ModifyEntry(row, entry)) return;
+    list_->Model().CellsChanged({row}, kColCode, kColName);
 }
 
 void MainWindow::DeleteSelected() {
@@ -257,21 +237,22 @@ void MainWindow::DeleteSelected() {
     if (row < 0) return;
     watchlist_.DeleteRow(row);
     list_->Model().RowsReset();
-    RefreshPollList();
+    diagnostics_->RefreshPollList();
 }
 
 void MainWindow::MoveSelected(bool up) {
     const int row = list_->SelectedRow();
     if (row < 0) return;
-    int moved = -1;
-    ChangeRows([&] { moved = up ? watchlist_.MoveUp(row) : watchlist_.MoveDown(row); });
-    if (moved >= 0) list_->SelectRow(moved);
+    const int moved = up ? watchlist_.MoveUp(row) : watchlist_.MoveDown(row);
+    if (moved < 0) return;
+    list_->Model().CellsChanged({row, moved}, kColCode, list_->Model().columnCount() - 1);
+    list_->SelectRow(moved);
 }
 
 void MainWindow::OpenSelected() {
     const int row = list_->SelectedRow();
     if (row < 0) {
-        ShowMessage(this, QStringLiteral("Quovix"), QStringLiteral("请选择股票"));
+        Message(this, QStringLiteral("请选择股票"));
         return;
     }
     OpenDetailWindow(watchlist_.Rows().Text(row, kColName));
@@ -280,14 +261,14 @@ void MainWindow::OpenSelected() {
 void MainWindow::OpenByCode() {
     std::string code;
     if (!CodeToOpen(ToGbk(codeBox_->text()), code)) {
-        ShowMessage(this, QStringLiteral("Quovix"), QStringLiteral("请输入6位数字的股票代码"));
+        Message(this, QStringLiteral("请输入6位数字的股票代码"));
         return;
     }
     OpenDetailWindow(code + Gbk("#打开股票"));
 }
 
 void MainWindow::OpenIndex(int ticker) {
-    codeBox_->setText(QString::fromLatin1(kIndexCodes[ticker]));
+    codeBox_->setText(QString::fromLatin1(kIndexTickers[static_cast<std::size_t>(ticker)].code));
     OpenByCode();
 }
 
@@ -316,7 +297,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             showMinimized();
         return;
     }
-    DetachWorkers();
+    poll_.Stop();
     if (tray_ != nullptr) tray_->Remove();
     // A minimised or maximised window is saved with its normal place.
     const QRect rect = isMinimized() || isMaximized() ? normalGeometry() : geometry();
@@ -328,9 +309,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_ != nullptr) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_ != nullptr)
         QTimer::singleShot(0, this, &QWidget::hide);
-    }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -345,149 +325,28 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void MainWindow::OnQuoteStored(const std::string& code, const MinuteSeries& series) {
-    if (series.current < 0 || series.current >= static_cast<int>(series.slots.size())) return;
-    const StockQuote quote = series.slots[static_cast<std::size_t>(series.current)];
-    QMetaObject::invokeMethod(
-        this, [this, code, quote] { ApplyQuote(code, quote); }, Qt::QueuedConnection);
-}
-
-void MainWindow::OnPollStatus(const std::string& text) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, text = FromGbk(text)] {
-            status_->setText(text);
-            RefreshPollList();
-        },
-        Qt::QueuedConnection);
-}
-
-void MainWindow::DetachWorkers() {
-    // The poll must be gone before the rows it reports into.
-    poll_.Stop();
-    quotes_.SetQuoteListener(nullptr);
-    if (feed_ != nullptr) feed_->RemoveListener(this);
-    if (snapshotWorker_.joinable()) {
-        snapshotWorker_.request_stop();
-        snapshotWorker_.join();
-    }
-}
-
-void MainWindow::MainForceCycleEnded(bool downloaded) {
-    if (!downloaded) return;
-    QMetaObject::invokeMethod(
-        this, [this] { ChangeRows([&] { UpdateMainForceColumn(watchlist_.Rows(), directory_); }); },
-        Qt::QueuedConnection);
-}
-
 void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
     const int ticker = IndexTickerOf(code);
     if (ticker >= 0)
         tickers_[static_cast<std::size_t>(ticker)]->setText(
             FromGbk(IndexTickerText(ticker, quote)));
-    bool alert = false;
-    ChangeRows(
-        [&] { alert = UpdateQuoteRows(watchlist_.Rows(), code, quote, alerts_).alertRaised; });
-    if (alert) alertTimer_.start();
+    const QuoteRowsUpdate update =
+        UpdateQuoteRows(watchlist_.Rows(), code, quote, alerts_->Alerts());
+    list_->Model().CellsChanged(update.rows, kColPrice, kColAverage);
+    if (update.alertRaised) alerts_->AlertRaised();
 }
 
-void MainWindow::ChangeRows(const std::function<void()>& change) {
-    QuoteListModel& model = list_->Model();
-    std::vector<std::vector<std::string>> before;
-    before.reserve(static_cast<std::size_t>(model.rowCount()));
-    for (int row = 0; row < model.rowCount(); ++row) before.push_back(model.RowTexts(row));
-    change();
-    for (int row = 0; row < model.rowCount() && row < static_cast<int>(before.size()); ++row) {
-        model.NoteRowChanges(row, before[static_cast<std::size_t>(row)]);
-    }
-}
-
-void MainWindow::ShowPendingAlert() {
-    const PriceAlerts::Placement placement = alerts_.PlacePending(std::time(nullptr));
-    switch (placement.kind) {
-        case PriceAlerts::Placement::kRaise: {
-            QPointer<AlertPopup>& popup = popups_[static_cast<std::size_t>(placement.slot)];
-            if (popup.isNull())
-                popup = NewPopup(placement.entry);
-            else
-                popup->BringToFront();
-            break;
-        }
-        case PriceAlerts::Placement::kRecord:
-            popups_[static_cast<std::size_t>(placement.slot)] = NewPopup(placement.entry);
-            break;
-        case PriceAlerts::Placement::kUnrecorded:
-            NewPopup(placement.entry);
-            break;
-        case PriceAlerts::Placement::kNone:
-            break;
-    }
-}
-
-AlertPopup* MainWindow::NewPopup(const std::string& entry) {
-    auto* popup = new AlertPopup(this);
-    connect(popup, &AlertPopup::Closed, this, &MainWindow::PopupClosed);
-    connect(popup, &AlertPopup::StopAlerts, this, &MainWindow::StopAlerts);
-    connect(popup, &AlertPopup::OpenChart, this, [this](const std::string& shown) {
-        codeBox_->setText(FromGbk(EntryCode(shown)));
-        OpenByCode();
-    });
-    popup->ShowAlert(entry);
-    return popup;
-}
-
-AlertPopup* MainWindow::PopupOf(const std::string& entry) const {
-    for (int slot = 0; slot < PriceAlerts::kTableSize; ++slot) {
-        if (alerts_.EntryAt(slot) == entry && !popups_[static_cast<std::size_t>(slot)].isNull()) {
-            return popups_[static_cast<std::size_t>(slot)];
-        }
-    }
-    return nullptr;
-}
-
-void MainWindow::PopupClosed(const std::string& entry) {
-    for (const int slot : alerts_.PopupClosed(entry))
-        popups_[static_cast<std::size_t>(slot)].clear();
+void MainWindow::FillMainForceColumn(bool downloaded) {
+    if (!downloaded) return;
+    list_->Model().CellsChanged(UpdateMainForceColumn(watchlist_.Rows(), directory_), kColMainForce,
+                                kColMainForce);
 }
 
 void MainWindow::StopAlerts(const std::string& entry) {
-    ChangeRows([&] { watchlist_.DropLimits(entry); });
+    list_->Model().CellsChanged(watchlist_.DropLimits(entry), kColName, kColName);
 }
 
 void MainWindow::ReloadWatchlist() {
     watchlist_.LoadWatchlist();
     list_->Model().RowsReset();
-}
-
-void MainWindow::StartSnapshot() {
-    // A hundred requests one after the other: the window keeps answering
-    // meanwhile, and the button waits for the end.
-    if (snapshotWorker_.joinable()) snapshotWorker_.join();
-    snapshot_->setEnabled(false);
-    snapshotWorker_ =
-        std::jthread([this, settings = DefaultSnapshotSettings()](std::stop_token stop) {
-            const SnapshotResult result = TakeSnapshot(directory_, settings, {}, stop);
-            if (result.status == SnapshotResult::kStopped) return;
-            QMetaObject::invokeMethod(
-                this,
-                [this, result] {
-                    snapshot_->setEnabled(true);
-                    const QString message = QString::fromStdString(result.Message());
-                    if (result.status == SnapshotResult::kDone)
-                        AppendLog(message);
-                    else
-                        ShowMessage(this, QStringLiteral("Quovix"), message);
-                },
-                Qt::QueuedConnection);
-        });
-}
-
-void MainWindow::AppendLog(const QString& line) {
-    log_->addItem(line);
-    log_->setCurrentRow(log_->count() - 1);
-}
-
-void MainWindow::RefreshPollList() {
-    pollList_->clear();
-    for (const std::string& code : quotes_.PollList()) pollList_->addItem(FromGbk(code));
 }

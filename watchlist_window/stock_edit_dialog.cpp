@@ -26,7 +26,9 @@ StockEditDialog::StockEditDialog(const std::string& mode, const std::string& inp
     setWindowTitle(QStringLiteral("增加股票"));
     UseDialogBackground(this);
     code_ = new QLineEdit(this);
+    code_->setObjectName(QStringLiteral("code"));
     name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("name"));
     name_->setReadOnly(true);
     // Read-only: shown on the dialog's grey, so nobody tries to type there.
     QPalette readOnly = name_->palette();
@@ -34,7 +36,9 @@ StockEditDialog::StockEditDialog(const std::string& mode, const std::string& inp
     name_->setPalette(readOnly);
     name_->setFocusPolicy(Qt::NoFocus);
     lower_ = new QLineEdit(this);
+    lower_->setObjectName(QStringLiteral("lower"));
     upper_ = new QLineEdit(this);
+    upper_->setObjectName(QStringLiteral("upper"));
     connect(code_, &QLineEdit::textChanged, this, &StockEditDialog::CodeEdited);
 
     auto* limits = new QGroupBox(QStringLiteral("股价报警值设置"), this);

@@ -18,11 +18,6 @@ public:
     // The entry made by "确定"; empty until then, and after "取消".
     const std::string& Result() const { return result_; }
 
-    QLineEdit* CodeBox() const { return code_; }
-    QLineEdit* NameBox() const { return name_; }
-    QLineEdit* LowerBox() const { return lower_; }
-    QLineEdit* UpperBox() const { return upper_; }
-
 private:
     void CodeEdited();
     void Confirm();

@@ -104,6 +104,34 @@ private Q_SLOTS:
         QVERIFY(SingleInstance(InstanceName()).SignalRunning());
     }
 
+    // While one start holds the name, another cannot claim it (nor remove
+    // its live socket); the running one still answers.
+    void aClaimedNameIsNotTakenOver() {
+        SingleInstance first(InstanceName());
+        QVERIFY(first.Listen());
+        SingleInstance second(InstanceName());
+        QVERIFY(!second.Listen());
+        QSignalSpy shown(&first, &SingleInstance::ShowRequested);
+        QVERIFY(SingleInstance(InstanceName()).SignalRunning());
+        QTRY_COMPARE(shown.count(), 1);
+    }
+
+    // One working folder is one instance, however its path is written.
+    void theNameFollowsTheCanonicalFolder() {
+        fs::create_directory(*home_ / "q");
+        fs::create_directory_symlink(*home_ / "q", *home_ / "link");
+        QStringList names;
+        for (const std::string& folder : {home_->Path() + "q", home_->Path() + "q/",
+                                          home_->Path() + "link", home_->Path() + "./q"}) {
+            qputenv("QUOVIX_HOME", QByteArray::fromStdString(folder));
+            names << SingleInstance::DefaultName();
+        }
+        qputenv("QUOVIX_HOME", QByteArray::fromStdString(home_->Path() + "other"));
+        const QString other = SingleInstance::DefaultName();
+        QCOMPARE(names.count(names.front()), 4);
+        QVERIFY(other != names.front());
+    }
+
 private:
     QString InstanceName() const { return QString::fromStdString(home_->Path() + "instance"); }
 

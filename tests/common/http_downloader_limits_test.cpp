@@ -11,6 +11,7 @@
 #include "tests/support/misbehaving_routes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ public:
 };
 
 void WaitForRequest(const TestHttpServer& server) {
-    while (server.RequestCount() == 0) std::this_thread::yield();
+    ASSERT_TRUE(Eventually([&] { return server.RequestCount() > 0; }));
 }
 
 TEST(HttpDownloaderLimitsTest, ABodyThatNeverEndsGives203AtTheDefaultBound) {

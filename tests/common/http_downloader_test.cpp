@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include "base/gbk_text.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -31,15 +31,14 @@ public:
     }
     void SetRange(int total) override { range = total; }
     void SetPosition(int position) override {
-        {
-            std::lock_guard lock(mutex_);
-            positions.push_back(position);
-        }
-        changed_.notify_all();
+        std::lock_guard lock(mutex_);
+        positions.push_back(position);
     }
     bool WaitForData() {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 10s, [this] { return !positions.empty(); });
+        return Eventually([this] {
+            std::lock_guard lock(mutex_);
+            return !positions.empty();
+        });
     }
 
     std::vector<std::string> texts;
@@ -48,7 +47,6 @@ public:
 
 private:
     std::mutex mutex_;
-    std::condition_variable changed_;
 };
 
 std::string Bytes(const std::string& counts) {

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,7 +11,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -48,13 +47,7 @@ private:
 
 // Runs the event loop until done() holds; false when it never does.
 bool WaitFor(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(30000);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
+    return QTest::qWaitFor(done, 30000);
 }
 
 // A folder with a stand-in main program that records its arguments and its
@@ -122,11 +115,8 @@ TEST_F(LauncherWindowTest, IsAFramelessSplashWithItsControlsOverThePicture) {
     ASSERT_EQ(bars.size(), 1);
     EXPECT_EQ(bars.front()->geometry(), QRect(5, 283, 390, 12));
 
-    window.SetStatusText(std::string("0 / 10 \xD7\xD6\xBD\xDA"));  // GBK for 字节
-    window.SetRange(10);
-    window.SetPosition(25);
-    EXPECT_TRUE(
-        WaitFor([&] { return labels.front()->text() == QString::fromUtf8("0 / 10 字节"); }));
+    window.ShowProgress({"0 / 10 \xD7\xD6\xBD\xDA", 10, 25, false});  // GBK for 字节
+    EXPECT_EQ(labels.front()->text(), QString::fromUtf8("0 / 10 字节"));
     EXPECT_EQ(bars.front()->value(), 10);
 
     bool closed = false;

@@ -1,4 +1,5 @@
 #include "launcher/updater.h"
+#include "launcher/latest_progress.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "tests/support/misbehaving_routes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
+#include "tests/support/wait.h"
 #include "tests/support/zip_builder.h"
 
 namespace {
@@ -25,7 +27,7 @@ const std::string kNew = "new content\r\n";
 const std::string kOldPage = "[GP_DATA]\r\nold\r\n[HTML_END]\r\n";
 const std::string kAbsent = "<absent>";
 
-class RecordingView : public ProgressView {
+class RecordingView : public UpdateListener {
 public:
     void SetStatusText(const std::string& text) override {
         std::lock_guard lock(mutex_);
@@ -33,10 +35,13 @@ public:
     }
     void SetRange(int) override {}
     void SetPosition(int) override {}
+    void UpdateFinished() override { ++finished; }
     std::vector<std::string> Texts() const {
         std::lock_guard lock(mutex_);
         return texts_;
     }
+
+    std::atomic<int> finished = 0;
 
 private:
     mutable std::mutex mutex_;
@@ -291,20 +296,23 @@ TEST_F(UpdaterTest, WorkerReportsTheEndOrIsStoppedWithoutIt) {
     home.Write("data/config.ini", "[UPDATE_SERVER]\n" + server_.Url("") + "\n");
     SetPage("[HTML_END]\r\n");
     RecordingView view;
-    std::atomic<int> finished = 0;
-    StartUpdate(view, [&] { ++finished; }).join();
-    EXPECT_EQ(finished, 1);
+    {
+        UpdateWorker worker(view);
+        worker.Start();
+        ASSERT_TRUE(Eventually([&] { return view.finished == 1; }));
+    }
 
     server_.ServeStall("/stall/qvstart/main.asp");
     home.Write("data/config.ini", "[UPDATE_SERVER]\n" + server_.Url("/stall") + "\n");
     {
-        std::jthread worker = StartUpdate(view, [&] { ++finished; });
-        while (server_.RequestCount() == 0 ||
-               server_.Requests().back().path != "/stall/qvstart/main.asp") {
-            std::this_thread::yield();
-        }
+        UpdateWorker worker(view);
+        worker.Start();
+        ASSERT_TRUE(Eventually([&] {
+            return server_.RequestCount() > 0 &&
+                   server_.Requests().back().path == "/stall/qvstart/main.asp";
+        }));
     }  // the stop request ends the stalled fetch
-    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(view.finished, 1);
 }
 
 // A settings page of real shape, its marker at the end as the server sends it.
@@ -359,17 +367,40 @@ TEST_F(UpdaterTest, AStopRequestEndsTheUpdateAtOnceWhateverTheServerDoes) {
             home.Write("data/config.ini", "[UPDATE_SERVER]\n" + server.Url("") + "\n");
             home.Write("data/gpid.dat", "old");
             RecordingView view;
-            std::atomic<bool> finished = false;
-            auto worker = StartUpdate(view, [&] { finished = true; });
-            while (server.RequestCount() == 0 || server.Requests().back().path != slowPath) {
-                std::this_thread::yield();
-            }
+            UpdateWorker worker(view);
+            worker.Start();
+            ASSERT_TRUE(Eventually([&] {
+                return server.RequestCount() > 0 && server.Requests().back().path == slowPath;
+            }));
             const auto stopped = std::chrono::steady_clock::now();
-            worker = {};  // stops and joins
+            worker.Stop();
             EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(2));
             EXPECT_EQ(home.Read("data/gpid.dat"), "old");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Many calls from the worker reach the window as their latest values, once.
+TEST(LatestProgressTest, TheWindowTakesTheLatestValuesOnce) {
+    LatestProgress progress;
+    EXPECT_FALSE(progress.TakeChanged().has_value());
+    progress.SetStatusText("a");
+    progress.SetRange(1000);
+    for (int position = 0; position <= 1000; position += 100) progress.SetPosition(position);
+    progress.SetStatusText("b");
+    const std::optional<LatestProgress::State> state = progress.TakeChanged();
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->statusText, "b");
+    EXPECT_EQ(state->range, 1000);
+    EXPECT_EQ(state->position, 1000);
+    EXPECT_FALSE(state->finished);
+    EXPECT_FALSE(progress.TakeChanged().has_value());
+    progress.UpdateFinished();
+    EXPECT_TRUE(progress.TakeChanged()->finished);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // which cells a price tick repaints, and the colours on screen.
 #include "quote_list/quote_list_ctrl.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QSignalSpy>
 
@@ -57,8 +58,11 @@ class QuoteListCtrlTest : public QObject {
 private Q_SLOTS:
     void init() {
         table_.Clear();
+        tester_.reset();
         list_ =
             std::make_unique<QuoteListCtrl>(kColumns, table_, QuoteListCtrl::kWatchlistRowHeight);
+        tester_ = std::make_unique<QAbstractItemModelTester>(
+            &list_->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         list_->resize(860, 200);
         Fill(*list_,
              {
@@ -191,17 +195,21 @@ private Q_SLOTS:
         QVERIFY(!hasColour(cell(3, kColPrice), QColor(255, 0, 0)));
     }
 
-    // Changes made to the table behind the model's back reach the view as
-    // the cells that differ.
+    // Changes the owner made to the table reach the view as the cells of the
+    // rows it names, and nothing else.
     void changesReportedByTheOwner() {
         QuoteListModel& model = list_->Model();
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        const std::vector<std::string> before = model.RowTexts(0);
         table_.SetText(0, kColLow, "2.35");
-        table_.SetText(0, kColPrice, "2.50");
-        model.NoteRowChanges(0, before);
-        QCOMPARE(changed.count(), 1);
+        table_.SetText(2, kColLow, "2.35");
+        model.CellsChanged({0, 2}, kColLow, kColLow);
+        QCOMPARE(changed.count(), 2);
         QCOMPARE(changed[0][0].toModelIndex(), model.index(0, kColLow));
+        QCOMPARE(changed[0][1].toModelIndex(), model.index(0, kColLow));
+        QCOMPARE(changed[1][0].toModelIndex(), model.index(2, kColLow));
+        // The high decides whether the row's figures show at all.
+        model.CellsChanged({1}, kColPrice, kColAverage);
+        QCOMPARE(changed[2][1].toModelIndex(), model.index(1, kColIndustry));
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         table_.RemoveRow(0);
         model.RowsReset();
@@ -209,9 +217,35 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 3);
     }
 
+    // A large table shows a list of its rows: the serial counts the shown
+    // rows, a sort orders only them, rows join at the end, and changes of
+    // rows that are not shown reach nobody.
+    void aListOfRowsOverTheTable() {
+        QuoteListModel& model = list_->Model();
+        model.ShowRows({3, 1});
+        QCOMPARE(Column(*list_, kColCode), (QStringList{"sh600036", "sz000001"}));
+        QCOMPARE(Column(*list_, kColSerial), (QStringList{"1", "2"}));
+        list_->SelectRow(0);
+        list_->SortByColumn(kColPrice, "asc");
+        QCOMPARE(Column(*list_, kColCode), (QStringList{"sz000001", "sh600036"}));
+        QCOMPARE(list_->SelectedRow(), 1);
+        QCOMPARE(table_.Text(0, kColCode), "sh600000");
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.CellsChanged({0, 2}, kColPrice, kColPrice);
+        QCOMPARE(changed.count(), 0);
+        model.CellsChanged({3}, kColPrice, kColPrice);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].toModelIndex(), model.index(1, kColPrice));
+        model.AppendShownRows({0});
+        QCOMPARE(Column(*list_, kColCode), (QStringList{"sz000001", "sh600036", "sh600000"}));
+        QCOMPARE(model.TableRow(2), 0);
+        QCOMPARE(model.ShownRow(2), -1);
+    }
+
 private:
     QuoteRowTable table_{kWatchlistColumns};
     std::unique_ptr<QuoteListCtrl> list_;
+    std::unique_ptr<QAbstractItemModelTester> tester_;
 };
 
 QV_WIDGET_TEST_MAIN(QuoteListCtrlTest)

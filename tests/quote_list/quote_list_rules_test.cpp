@@ -38,6 +38,19 @@ std::vector<std::string> Codes(const QuoteRowTable& table) {
 
 using Codes_ = std::vector<std::string>;
 
+// Sorts the whole table as a header click on it does.
+void Sort(QuoteListSorter& sorter, QuoteRowTable& table, int column, const std::string& mode) {
+    table.Reorder(sorter.SortedRows(table, AllRows(table), column, mode));
+}
+
+bool SortByTitle(QuoteListSorter& sorter, QuoteRowTable& table,
+                 const std::vector<std::string>& titles, const std::string& text) {
+    const std::optional<std::vector<int>> order =
+        sorter.SortedRowsByTitle(table, AllRows(table), titles, text);
+    if (order) table.Reorder(*order);
+    return order.has_value();
+}
+
 }  // namespace
 
 TEST(QuoteListRulesTest, HeaderClicksToggleEachColumnOnItsOwn) {
@@ -45,14 +58,14 @@ TEST(QuoteListRulesTest, HeaderClicksToggleEachColumnOnItsOwn) {
                                      {"b", "b#y", "12", "-1.0", "9", "12"},
                                      {"c", "c#z", "11", "10.0", "9", "11"}});
     QuoteListSorter sorter;
-    sorter.SortByColumn(table, kColChange, "");
+    Sort(sorter, table, kColChange, "");
     EXPECT_EQ(Codes(table), (Codes_{"b", "a", "c"})) << "first click ascending";
-    sorter.SortByColumn(table, kColPrice, "");
+    Sort(sorter, table, kColPrice, "");
     EXPECT_EQ(Codes(table), (Codes_{"a", "c", "b"}));
-    sorter.SortByColumn(table, kColChange, "");
+    Sort(sorter, table, kColChange, "");
     EXPECT_EQ(Codes(table), (Codes_{"c", "a", "b"})) << "second click on 涨幅 descending";
-    sorter.SortByColumn(table, kColChange, "desc");
-    sorter.SortByColumn(table, kColChange, "");
+    Sort(sorter, table, kColChange, "desc");
+    Sort(sorter, table, kColChange, "");
     EXPECT_EQ(Codes(table), (Codes_{"b", "a", "c"})) << "a click after desc sorts ascending";
 }
 
@@ -62,13 +75,13 @@ TEST(QuoteListRulesTest, NamesCompareOnlyTheirNamePartWithoutCase) {
                                      {"3", "sh600003#" + Gbk("银行"), "", "", "", ""},
                                      {"4", "sh600004#gamma#0.01#", "", "", "", ""}});
     QuoteListSorter sorter;
-    sorter.SortByColumn(table, kColName, "asc");
+    Sort(sorter, table, kColName, "asc");
     EXPECT_EQ(Codes(table), (Codes_{"3", "4", "1", "2"}))
         << "rows without data reversed at the end";
     table = MakeTable({{"1", "x#beta#1#", "1", "0", "1", "1"},
                        {"2", "x#Alpha#9#", "1", "0", "1", "1"},
                        {"3", "x#" + Gbk("银行"), "1", "0", "1", "1"}});
-    sorter.SortByColumn(table, kColName, "asc");
+    Sort(sorter, table, kColName, "asc");
     EXPECT_EQ(Codes(table), (Codes_{"2", "1", "3"})) << "ASCII before GBK, case ignored";
     EXPECT_EQ(NamePart("sh600000#name#9.50#"), "name");
     EXPECT_EQ(NamePart("sh600000#name"), "name");
@@ -82,13 +95,24 @@ TEST(QuoteListRulesTest, RowsWithoutDataEndBelowAfterAnySort) {
                                      {"high", "n#d", "9", "2", "4", "9"}});
     QuoteListSorter sorter;
     for (const char* mode : {"asc", "desc"}) {
-        sorter.SortByColumn(table, kColPrice, mode);
+        Sort(sorter, table, kColPrice, mode);
         EXPECT_EQ(table.Text(2, kColHigh), "") << mode;
         EXPECT_EQ(table.Text(3, kColHigh), "") << mode;
     }
     EXPECT_EQ(Codes(table)[0], "high");
     EXPECT_EQ(LookOfCell(table, 3, kColPrice).text, "-");
     EXPECT_EQ(LookOfCell(table, 3, kColCode).text, table.Text(3, kColCode));
+}
+
+// A filtered list sorts its own rows; the table and the other rows stay.
+TEST(QuoteListRulesTest, ASortOfSomeRowsOrdersOnlyThose) {
+    const QuoteRowTable table = MakeTable({{"a", "n#a", "3", "0", "1", "3"},
+                                           {"b", "n#b", "1", "0", "1", "1"},
+                                           {"c", "n#c", "", "", "", ""},
+                                           {"d", "n#d", "2", "0", "1", "2"}});
+    QuoteListSorter sorter;
+    EXPECT_EQ(sorter.SortedRows(table, {3, 2, 0}, kColPrice, "asc"), (std::vector<int>{3, 0, 2}));
+    EXPECT_EQ(Codes(table), (Codes_{"a", "b", "c", "d"}));
 }
 
 TEST(QuoteListRulesTest, SortByTitleNeedsAKnownTitleAndAnExactArrow) {
@@ -101,12 +125,12 @@ TEST(QuoteListRulesTest, SortByTitleNeedsAKnownTitleAndAnExactArrow) {
     table.SetText(0, kColOpen, "9");
     table.SetText(1, kColOpen, "1");
     QuoteListSorter sorter;
-    EXPECT_TRUE(sorter.SortByTitle(table, hall, Gbk("开盘 ↑")));
+    EXPECT_TRUE(SortByTitle(sorter, table, hall, Gbk("开盘 ↑")));
     EXPECT_EQ(Codes(table), (Codes_{"b", "a"}));
-    EXPECT_TRUE(sorter.SortByTitle(table, hall, Gbk("现价 ↓")));
+    EXPECT_TRUE(SortByTitle(sorter, table, hall, Gbk("现价 ↓")));
     EXPECT_EQ(Codes(table), (Codes_{"a", "b"}));
     for (const std::string& text : {Gbk("开盘 ↑"), Gbk("开盘↑"), Gbk("现价 ↑ "), Gbk("价 ↑")})
-        EXPECT_FALSE(sorter.SortByTitle(table, watchlist, text));
+        EXPECT_FALSE(SortByTitle(sorter, table, watchlist, text));
     EXPECT_EQ(Codes(table), (Codes_{"a", "b"}));
 }
 

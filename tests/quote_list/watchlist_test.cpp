@@ -134,11 +134,11 @@ TEST_F(WatchlistTest, DeleteStopsPollingAndDropLimitsShortensTheEntry) {
                                                            "sh600000", "sz000001", "sh600000"}));
     EXPECT_EQ(quotes.PollSelection(), "");
 
-    EXPECT_EQ(list.DropLimits(pufa), 2);
+    EXPECT_EQ(list.DropLimits(pufa), (std::vector<int>{3, 5}));
     const std::string shortened = "sh600000#" + Gbk("浦发银行");
     EXPECT_EQ(Saved(), kBegin + shortened + "\r\n" + pingan + "\r\n" + shortened + "\r\n" + kEnd);
     std::remove(path.c_str());
-    EXPECT_EQ(list.DropLimits(pufa), 0);
+    EXPECT_TRUE(list.DropLimits(pufa).empty());
     EXPECT_EQ(Saved(), "");
 
     // An index row can be deleted; it comes back at the next start.

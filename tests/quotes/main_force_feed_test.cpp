@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -14,6 +13,7 @@
 #include "tests/support/misbehaving_routes.h"
 #include "tests/support/small_market.h"
 #include "tests/support/test_http_server.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -25,16 +25,12 @@ constexpr const char* kPagePath = "/EM_DataCenter/JS.aspx";
 class CycleLog : public MainForceListener {
 public:
     void MainForceCycleEnded(bool downloaded) override {
-        {
-            std::lock_guard lock(mutex_);
-            cycles_.push_back(downloaded);
-        }
-        changed_.notify_all();
+        std::lock_guard lock(mutex_);
+        cycles_.push_back(downloaded);
     }
     // Waits until done(cycles) holds; false only when the feed is stuck.
     bool WaitUntil(const std::function<bool(const std::vector<bool>&)>& done) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 30s, [&] { return done(cycles_); });
+        return Eventually([&] { return done(Cycles()); });
     }
     bool WaitForCycles(std::size_t count) {
         return WaitUntil(
@@ -47,7 +43,6 @@ public:
 
 private:
     std::mutex mutex_;
-    std::condition_variable changed_;
     std::vector<bool> cycles_;
 };
 
@@ -101,8 +96,7 @@ protected:
 };
 
 TEST_F(MainForceFeedThreadTest, FirstCycleFetchesSixPagesIntoTheDirectory) {
-    MainForceFeed feed(directory_, Settings(1h));
-    feed.AddListener(&log_);
+    MainForceFeed feed(directory_, Settings(1h), &log_);
     feed.Start();
     ASSERT_TRUE(log_.WaitForCycles(1));
     EXPECT_EQ(log_.Cycles(), std::vector<bool>{true});
@@ -120,8 +114,7 @@ TEST_F(MainForceFeedThreadTest, FirstCycleFetchesSixPagesIntoTheDirectory) {
 }
 
 TEST_F(MainForceFeedThreadTest, RefreshDownloadsOnlyAMinuteAfterTheLastDownload) {
-    MainForceFeed feed(directory_, Settings(1h));
-    feed.AddListener(&log_);
+    MainForceFeed feed(directory_, Settings(1h), &log_);
     feed.Start();
     ASSERT_TRUE(log_.WaitForCycles(1));
     const struct {
@@ -140,8 +133,7 @@ TEST_F(MainForceFeedThreadTest, RefreshDownloadsOnlyAMinuteAfterTheLastDownload)
 }
 
 TEST_F(MainForceFeedThreadTest, TheWaitEndsInADownloadOnceTheGapHasPassed) {
-    MainForceFeed feed(directory_, Settings(5ms));
-    feed.AddListener(&log_);
+    MainForceFeed feed(directory_, Settings(5ms), &log_);
     feed.Start();
     ASSERT_TRUE(log_.WaitForCycles(4));
     EXPECT_EQ(server_.RequestCount(), 6u) << "cycles within the minute skip the download";
@@ -161,8 +153,7 @@ TEST_F(MainForceFeedThreadTest, StopsInTheMiddleOfARequest) {
     stalling.ServeStall(kPagePath);
     MainForceFeedSettings settings = Settings(1h);
     settings.serviceRoot = stalling.Url("");
-    MainForceFeed feed(directory_, settings);
-    feed.AddListener(&log_);
+    MainForceFeed feed(directory_, settings, &log_);
     feed.Start();
     for (int i = 0; i < 3000 && stalling.RequestCount() == 0; ++i)
         std::this_thread::sleep_for(10ms);
@@ -173,26 +164,12 @@ TEST_F(MainForceFeedThreadTest, StopsInTheMiddleOfARequest) {
     EXPECT_TRUE(MainForceFigures(directory_).empty());
 }
 
-TEST_F(MainForceFeedThreadTest, RemovedListenerIsNotCalledAgain) {
-    MainForceFeed feed(directory_, Settings(1ms));
-    CycleLog removed;
-    feed.AddListener(&log_);
-    feed.AddListener(&removed);
-    feed.Start();
-    ASSERT_TRUE(removed.WaitForCycles(1));
-    feed.RemoveListener(&removed);
-    const std::size_t seen = removed.Cycles().size();
-    ASSERT_TRUE(log_.WaitForCycles(log_.Cycles().size() + 3));
-    EXPECT_EQ(removed.Cycles().size(), seen);
-}
-
 // After one good cycle the data center misbehaves: the figures stay, the feed
 // goes on with the next page, and it stops at once when asked.
 TEST_F(MainForceFeedThreadTest, KeepsItsFiguresWhateverTheServiceDoesAndStopsAtOnce) {
     const ShortDownloadLimits limits;
     {
-        MainForceFeed good(directory_, Settings(1h));
-        good.AddListener(&log_);
+        MainForceFeed good(directory_, Settings(1h), &log_);
         good.Start();
         ASSERT_TRUE(log_.WaitForCycles(1));
     }

@@ -19,6 +19,7 @@
 #include "tests/support/quote_test_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -52,18 +53,6 @@ private:
     std::vector<std::string> quotes_, statuses_, windowFlags_;
 };
 
-// Waits for something another thread does; the bound only keeps a broken
-// build from hanging.
-template <typename Condition>
-bool Eventually(Condition condition, std::chrono::seconds bound = 20s) {
-    const auto giveUp = std::chrono::steady_clock::now() + bound;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
 // The quote service of today: a line per code, or a refusal of the whole
 // request when one code is malformed.
 void ServeQuotes(TestHttpServer& server) {
@@ -94,7 +83,7 @@ protected:
         quotes.SetQuoteListener(&recorder);
     }
     void TearDown() override {
-        poll.Stop();
+        if (poll_) poll_->Stop();
         quotes.SetQuoteListener(nullptr);
         EXPECT_EQ(chdir(previous), 0);
     }
@@ -104,13 +93,22 @@ protected:
     char previous[4096] = {};
     Recorder recorder;
     QuoteManager quotes;
-    QuotePoll poll{quotes, [] {
-                       std::tm at{};
-                       at.tm_hour = 9;
-                       at.tm_min = 5;
-                       at.tm_sec = 7;
-                       return at;
-                   }};
+    std::unique_ptr<QuotePoll> poll_;
+
+    // A poll with the given interval whose clock says 09:05:07.
+    QuotePoll& Poll(std::chrono::milliseconds interval) {
+        QuotePollSettings settings;
+        settings.interval = interval;
+        settings.clock = [] {
+            std::tm at{};
+            at.tm_hour = 9;
+            at.tm_min = 5;
+            at.tm_sec = 7;
+            return at;
+        };
+        poll_ = std::make_unique<QuotePoll>(quotes, settings);
+        return *poll_;
+    }
 };
 
 }  // namespace
@@ -122,7 +120,7 @@ TEST_F(PollTest, FollowWakesThePollWhichAsksForTheNewCodeAlone) {
         quotes.AppendToPollList(code);
         quotes.Follow(code, nullptr);
     }
-    poll.SetInterval(1h);
+    QuotePoll& poll = Poll(1h);
     poll.Start();
     ASSERT_TRUE(Eventually([&] { return recorder.Quotes().size() == 2; }));
     // The malformed code is not asked for, so the others get their prices.
@@ -148,7 +146,7 @@ TEST_F(PollTest, ShortIntervalsRepeatTheWholeList) {
     ServeQuotes(server);
     quotes.AppendToPollList("sh600000");
     quotes.Follow("sh600000", nullptr);
-    poll.SetInterval(1ms);
+    QuotePoll& poll = Poll(1ms);
     poll.Start();
     ASSERT_TRUE(Eventually([&] { return server.RequestCount() >= 3; }));
     poll.Stop();
@@ -160,6 +158,7 @@ TEST_F(PollTest, StopsInTheMiddleOfARequest) {
     server.ServeStall("/list=sh600000");
     quotes.AppendToPollList("sh600000");
     quotes.Follow("sh600000", nullptr);
+    QuotePoll& poll = Poll(15s);
     poll.Start();
     ASSERT_TRUE(Eventually([&] { return server.RequestCount() == 1; }));
     poll.Stop();
@@ -176,7 +175,7 @@ TEST_F(PollTest, DetachedWindowsAreNeverCalledAgain) {
     ServeQuotes(server);
     quotes.AppendToPollList("sh600000");
     quotes.Follow("sh600000", nullptr);
-    poll.SetInterval(1ms);
+    QuotePoll& poll = Poll(1ms);
     poll.Start();
     for (int i = 0; i < 50; ++i) {
         const std::size_t seen = recorder.Quotes().size();
@@ -195,13 +194,13 @@ TEST_F(PollTest, KeepsItsLastQuoteWhateverTheServiceDoesAndStopsAtOnce) {
     ServeQuotes(server);
     quotes.AppendToPollList("sh600000");
     quotes.Follow("sh600000", nullptr);
+    QuotePoll& poll = Poll(100ms);
     poll.RunCycle({});
     const auto goodPrice = [&] {
         const auto series = quotes.SeriesOf("sh600000");
         return series->slots[static_cast<std::size_t>(series->SlotOf("10:15"))].price;
     };
     ASSERT_EQ(goodPrice(), 10.5);
-    poll.SetInterval(100ms);
     for (const MisbehaviourCase& c : AllMisbehaviours()) {
         SCOPED_TRACE(c.name);
         TestHttpServer bad;

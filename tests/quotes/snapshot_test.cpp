@@ -13,6 +13,7 @@
 #include "quotes/stock_directory.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -103,14 +104,16 @@ TEST(SnapshotDateTest, DateTextIsTheLocalDate) {
 TEST_F(SnapshotTest, AsksFiftyCodesARequestInDirectoryOrder) {
     StockDirectory directory;
     LoadStocks(directory, 120);
-    std::vector<std::pair<int, int>> progress;
-    const SnapshotResult result = TakeSnapshot(
-        directory, Settings(), [&](int done, int total) { progress.emplace_back(done, total); });
+    struct : SnapshotListener {
+        void SnapshotProgress(int done, int total) override { seen.emplace_back(done, total); }
+        std::vector<std::pair<int, int>> seen;
+    } progress;
+    const SnapshotResult result = TakeSnapshot(directory, Settings(), &progress);
     EXPECT_EQ(result.status, SnapshotResult::kDone);
     EXPECT_EQ(result.Message(), "获取完成");
     EXPECT_EQ(result.requests, 3);
     EXPECT_EQ(result.failed, 0);
-    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(progress.seen, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
     const std::vector<TestHttpServer::Request> requests = server_.Requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].path, ListPath(directory, 0, 50));
@@ -146,12 +149,56 @@ TEST_F(SnapshotTest, AStoppedRunLeavesThePreviousFile) {
     StockDirectory directory;
     LoadStocks(directory, 120);
     std::stop_source stop;
-    const SnapshotResult result = TakeSnapshot(
-        directory, Settings(), [&](int, int) { stop.request_stop(); }, stop.get_token());
+    struct StopAfterOne : SnapshotListener {
+        explicit StopAfterOne(std::stop_source& source) : stop(source) {}
+        void SnapshotProgress(int, int) override { stop.request_stop(); }
+        std::stop_source& stop;
+    } stopAfterOne{stop};
+    const SnapshotResult result =
+        TakeSnapshot(directory, Settings(), &stopAfterOne, stop.get_token());
     EXPECT_EQ(result.status, SnapshotResult::kStopped);
     EXPECT_EQ(result.Message(), "");
     EXPECT_EQ(server_.RequestCount(), 1u);
     EXPECT_EQ(folder_.Read(kFileName), "the morning's snapshot");
+}
+
+}  // namespace
+
+namespace {
+
+// The worker tells its listener of the end of a whole run, and nothing of a
+// run stopped in the middle of a request.
+TEST_F(SnapshotTest, TheWorkerTellsTheEndOfARunButNotOfAStoppedOne) {
+    struct Ends : SnapshotListener {
+        void SnapshotEnded(const SnapshotResult& result) override {
+            std::lock_guard lock(mutex);
+            messages.push_back(result.Message());
+        }
+        std::vector<std::string> Messages() {
+            std::lock_guard lock(mutex);
+            return messages;
+        }
+        std::mutex mutex;
+        std::vector<std::string> messages;
+    } ends;
+    StockDirectory directory;
+    LoadStocks(directory, 60);
+    {
+        SnapshotWorker worker(directory, Settings(), &ends);
+        worker.Start();
+        ASSERT_TRUE(Eventually([&] { return !ends.Messages().empty(); }));
+    }
+    EXPECT_EQ(ends.Messages(), std::vector<std::string>{"获取完成"});
+
+    TestHttpServer stalling;
+    stalling.ServeStall(ListPath(directory, 0, 50));
+    SnapshotSettings settings = Settings();
+    settings.serviceRoot = stalling.Url("");
+    SnapshotWorker worker(directory, settings, &ends);
+    worker.Start();
+    ASSERT_TRUE(Eventually([&] { return stalling.RequestCount() == 1; }));
+    worker.Stop();
+    EXPECT_EQ(ends.Messages().size(), 1u);
 }
 
 }  // namespace

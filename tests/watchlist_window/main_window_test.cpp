@@ -18,12 +18,14 @@
 
 #include "base/gbk_text.h"
 #include "quote_list/quote_list_ctrl.h"
+#include "quotes/quote_manager.h"
 #include "quotes/snapshot.h"
 #include "quotes/stock_directory.h"
 #include "tests/support/quote_test_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/widget_test_main.h"
+#include "ui_common/main_force_signals.h"
 #include "ui_common/message_box.h"
 #include "ui_common/owner_draw_button.h"
 #include "watchlist_window/alert_popup.h"
@@ -49,10 +51,37 @@ void AnswerEditDialog(std::function<void(StockEditDialog&)> answer) {
     });
 }
 
-void PressOk(StockEditDialog& dialog) {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == "确定") button->click();
+// The push button with this caption.
+QPushButton* Button(QWidget& parent, const QString& caption) {
+    for (QPushButton* button : parent.findChildren<QPushButton*>()) {
+        if (button->text() == caption) return button;
     }
+    return nullptr;
+}
+
+void PressOk(StockEditDialog& dialog) {
+    Button(dialog, "确定")->click();
+}
+
+QLineEdit* Field(QWidget& parent, const char* name) {
+    return parent.findChild<QLineEdit*>(name);
+}
+
+QuoteListCtrl* List(MainWindow& window) {
+    return window.findChild<QuoteListCtrl*>("watchlist");
+}
+
+// The popup that shows entry, or none.
+AlertPopup* PopupOf(const std::string& entry) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* popup = qobject_cast<AlertPopup*>(widget);
+        if (popup != nullptr && popup->Entry() == entry) return popup;
+    }
+    return nullptr;
+}
+
+bool AlertPending(MainWindow& window) {
+    return window.findChild<QTimer*>("alertTimer")->isActive();
 }
 
 }  // namespace
@@ -102,20 +131,22 @@ private Q_SLOTS:
 
     void pricesReachRowsAndTickers() {
         auto quotes = std::make_unique<QuoteManager>();
-        MainWindow window(directory_, *quotes);
+        MainForceSignals feed;
+        MainWindow window(directory_, *quotes, &feed);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.Rows().Rows().RowCount(), 5);
+        QCOMPARE(List(window)->Model().rowCount(), 5);
         QCOMPARE(Cell(window, 3, kColCode), QString("sh600000"));
         QCOMPARE(Cell(window, 3, kColIndustry), QString("银行"));
         QTRY_COMPARE(Cell(window, 3, kColPrice), QString("10.50"));
         QTRY_COMPARE(Cell(window, 4, kColPrice), QString("9.50"));
         QCOMPARE(Cell(window, 4, kColChange), QString("-5.00%"));
-        QTRY_VERIFY(window.Ticker(0)->text().startsWith("沪指:\t10.50000\t10.00000"));
-        QVERIFY(window.StatusField()->text().startsWith("实时数据 "));
+        QTRY_VERIFY(window.findChild<OwnerDrawButton*>("ticker0")->text().startsWith(
+            "沪指:\t10.50000\t10.00000"));
+        QVERIFY(Field(window, "pollStatus")->text().startsWith("实时数据 "));
         // The main-force feed's figures arrive at the end of its cycle.
         directory_.ApplyMainForceRecord("600000", "-20000");
-        window.MainForceCycleEnded(true);
+        feed.MainForceCycleEnded(true);
         QTRY_COMPARE(Cell(window, 3, kColMainForce), QString("-2.00万"));
         SaveGrab(window, "main_window");
     }
@@ -125,45 +156,45 @@ private Q_SLOTS:
         MainWindow window(directory_, quotes);
         window.show();
         AnswerEditDialog([](StockEditDialog& dialog) {
-            dialog.CodeBox()->setText("600036");
-            QCOMPARE(dialog.NameBox()->text(), QString("招商银行"));
-            dialog.LowerBox()->setText("9.5");
-            dialog.UpperBox()->setText("11");
+            Field(dialog, "code")->setText("600036");
+            QCOMPARE(Field(dialog, "name")->text(), QString("招商银行"));
+            Field(dialog, "lower")->setText("9.5");
+            Field(dialog, "upper")->setText("11");
             PressOk(dialog);
         });
-        window.CommandButton("加入自选")->click();
-        QCOMPARE(window.List()->SelectedRow(), 5);
+        Button(window, "加入自选")->click();
+        QCOMPARE(List(window)->SelectedRow(), 5);
         const std::string added = Line("sh600036#招商银行#9.50#11.00#");
         const std::string pufa = Line("sh600000#浦发银行#9.50#11.00#"),
                           pingan = Line("sz000001#平安银行");
         QCOMPARE(home_->Read("gplist.ini"), kBegin + pufa + pingan + added + kEnd);
 
-        window.CommandButton("上移")->click();
-        QCOMPARE(window.List()->SelectedRow(), 4);
+        Button(window, "上移")->click();
+        QCOMPARE(List(window)->SelectedRow(), 4);
         QCOMPARE(home_->Read("gplist.ini"), kBegin + pufa + added + pingan + kEnd);
-        window.CommandButton("下移")->click();
+        Button(window, "下移")->click();
         QCOMPARE(home_->Read("gplist.ini"), kBegin + pufa + pingan + added + kEnd);
 
-        window.List()->SelectRow(3);
+        List(window)->SelectRow(3);
         AnswerEditDialog([](StockEditDialog& dialog) {
             QCOMPARE(dialog.windowTitle(), QString("修改参数"));
-            QCOMPARE(dialog.CodeBox()->text(), QString("sh600000"));
-            dialog.UpperBox()->setText("12");
+            QCOMPARE(Field(dialog, "code")->text(), QString("sh600000"));
+            Field(dialog, "upper")->setText("12");
             PressOk(dialog);
         });
-        window.CommandButton("提醒设置")->click();
+        Button(window, "提醒设置")->click();
         const std::string modified = Line("sh600000#浦发银行#9.50#12.00#");
         QCOMPARE(home_->Read("gplist.ini"), kBegin + modified + pingan + added + kEnd);
 
-        window.List()->SelectRow(4);
-        window.CommandButton("删除自选")->click();
+        List(window)->SelectRow(4);
+        Button(window, "删除自选")->click();
         QCOMPARE(home_->Read("gplist.ini"), kBegin + modified + added + kEnd);
-        QCOMPARE(window.Rows().Rows().RowCount(), 5);
+        QCOMPARE(List(window)->Model().rowCount(), 5);
         QVERIFY(messages_.isEmpty());
 
-        window.List()->clearSelection();
-        window.CommandButton("提醒设置")->click();
-        window.CommandButton("查看分时图")->click();
+        List(window)->clearSelection();
+        Button(window, "提醒设置")->click();
+        Button(window, "查看分时图")->click();
         QCOMPARE(messages_, (QStringList{"请选择股票", "请选择股票"}));
     }
 
@@ -171,7 +202,7 @@ private Q_SLOTS:
         QuoteManager quotes;
         MainWindow window(directory_, quotes);
         QSignalSpy opened(&window, &MainWindow::DetailWindowRequested);
-        QCOMPARE(window.CodeBox()->text(), QString("输入股票代码"));
+        QCOMPARE(Field(window, "codeBox")->text(), QString("输入股票代码"));
         struct Case {
             QString typed;
             QString opens;
@@ -180,8 +211,8 @@ private Q_SLOTS:
                               Case{"12345a", ""}, Case{"600000", "sh600000#打开股票"}}) {
             messages_.clear();
             opened.clear();
-            window.CodeBox()->setText(c.typed);
-            window.CommandButton("打开股票")->click();
+            Field(window, "codeBox")->setText(c.typed);
+            Button(window, "打开股票")->click();
             if (c.opens.isEmpty()) {
                 QCOMPARE(messages_, QStringList{"请输入6位数字的股票代码"});
                 QCOMPARE(opened.count(), 0);
@@ -192,7 +223,7 @@ private Q_SLOTS:
             }
         }
         opened.clear();
-        window.Ticker(2)->click();
+        window.findChild<OwnerDrawButton*>("ticker2")->click();
         QCOMPARE(opened[0][0].toString(), QString("sz399006#打开股票"));
     }
 
@@ -203,36 +234,37 @@ private Q_SLOTS:
         MainWindow window(directory_, quotes);
         window.show();
         const std::string entry = Gbk("sh600000#浦发银行#9.50#11.00#");
-        Deliver(window, "sh600000", 11.2);
-        QTRY_VERIFY(window.PopupOf(entry) != nullptr);
-        AlertPopup* popup = window.PopupOf(entry);
+        Deliver(quotes, "sh600000", 11.2);
+        QTRY_VERIFY(PopupOf(entry) != nullptr);
+        AlertPopup* popup = PopupOf(entry);
         QCOMPARE(popup->windowTitle(), QString("浦发银行(sh600000) 股价提醒"));
-        QVERIFY(popup->TextBox()->toPlainText().startsWith(
-            "浦发银行(sh600000) \n当前股价己小于设定的最小值"));
+        QVERIFY(popup->findChild<QPlainTextEdit*>("alertText")
+                    ->toPlainText()
+                    .startsWith("浦发银行(sh600000) \n当前股价己小于设定的最小值"));
         QVERIFY(popup->windowFlags() & Qt::WindowStaysOnTopHint);
         SaveGrab(*popup, "alert_popup");
-        Deliver(window, "sh600000", 9.4);
-        QTRY_VERIFY(window.AlertPending());
-        QTRY_VERIFY(!window.AlertPending());
-        QCOMPARE(window.PopupOf(entry), popup);
+        Deliver(quotes, "sh600000", 9.4);
+        QTRY_VERIFY(AlertPending(window));
+        QTRY_VERIFY(!AlertPending(window));
+        QCOMPARE(PopupOf(entry), popup);
         QVERIFY(popup->isVisible());
 
         QSignalSpy opened(&window, &MainWindow::DetailWindowRequested);
-        popup->ChartButton()->click();
+        popup->findChild<QPushButton*>("openChart")->click();
         QCOMPARE(opened[0][0].toString(), QString("sh600000#打开股票"));
         QVERIFY(!(popup->windowFlags() & Qt::WindowStaysOnTopHint));
 
-        popup->StopBox()->click();
-        QVERIFY(!popup->StopBox()->isEnabled());
+        popup->findChild<QCheckBox*>("stopAlerts")->click();
+        QVERIFY(!popup->findChild<QCheckBox*>("stopAlerts")->isEnabled());
         QCOMPARE(home_->Read("gplist.ini"),
                  kBegin + Line("sh600000#浦发银行") + Line("sz000001#平安银行") + kEnd);
         QPointer<AlertPopup> closing = popup;
         popup->close();
         QTRY_VERIFY(closing.isNull());
-        QVERIFY(window.PopupOf(entry) == nullptr);
-        Deliver(window, "sh600000", 12);
+        QVERIFY(PopupOf(entry) == nullptr);
+        Deliver(quotes, "sh600000", 12);
         QTRY_COMPARE(Cell(window, 3, kColPrice), QString("12.00"));
-        QVERIFY(!window.AlertPending());
+        QVERIFY(!AlertPending(window));
     }
 
     // A diagnostics command, reached from the keyboard: the snapshot of all
@@ -241,15 +273,17 @@ private Q_SLOTS:
         QuoteManager quotes;
         MainWindow window(directory_, quotes);
         window.show();
-        QVERIFY(window.SnapshotButton()->focusPolicy() & Qt::TabFocus);
-        QCOMPARE(window.SnapshotButton()->width(), 0);
-        window.SnapshotButton()->setFocus();
-        QTest::keyClick(window.SnapshotButton(), Qt::Key_Space);
-        QTRY_COMPARE(window.LogList()->count(), 1);
-        QCOMPARE(window.LogList()->currentItem()->text(), QString("获取完成"));
+        auto* snapshot = window.findChild<QPushButton*>("snapshotButton");
+        auto* log = window.findChild<QListWidget*>("logList");
+        QVERIFY(snapshot->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(snapshot->width(), 0);
+        snapshot->setFocus();
+        QTest::keyClick(snapshot, Qt::Key_Space);
+        QTRY_COMPARE(log->count(), 1);
+        QCOMPARE(log->currentItem()->text(), QString("获取完成"));
         const std::string file = home_->Read("gpdata2/股票监测列表_" + TodayText() + ".txt");
         QVERIFY(file.find("hq_str_sh600000") != std::string::npos);
-        QVERIFY(window.SnapshotButton()->isEnabled());
+        QVERIFY(snapshot->isEnabled());
     }
 
     void rectangleSavedAtExitAndCheckedAtStart() {
@@ -282,16 +316,15 @@ private Q_SLOTS:
 
 private:
     static QString Cell(MainWindow& window, int row, int column) {
-        return window.List()->Model().index(row, column).data().toString();
+        return List(window)->Model().index(row, column).data().toString();
     }
     void SetPrice(const std::string& code, double price) {
         std::lock_guard lock(pricesLock_);
         prices_[code] = price;
     }
-    static void Deliver(MainWindow& window, const std::string& code, double price) {
-        MinuteSeries series;
-        series.Store("10:00", QuoteLine(code, "10:00:00", price, 13));
-        window.OnQuoteStored(code, series);
+    // A quote of the followed code as if the poll had stored it.
+    static void Deliver(QuoteManager& quotes, const std::string& code, double price) {
+        quotes.Dispatch(QuoteLine(code, "10:00:00", price, 13) + "\n");
     }
 
     QStringList messages_;

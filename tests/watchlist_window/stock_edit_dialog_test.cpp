@@ -19,6 +19,10 @@ void Click(QDialog& dialog, const QString& caption) {
     }
 }
 
+QLineEdit* Field(QDialog& dialog, const char* name) {
+    return dialog.findChild<QLineEdit*>(name);
+}
+
 }  // namespace
 
 class StockEditDialogTest : public QObject {
@@ -35,16 +39,16 @@ private Q_SLOTS:
     void typingShowsTheNameAndRefusesLetters() {
         StockEditDialog dialog("add", "", directory_);
         QCOMPARE(dialog.windowTitle(), QString("增加股票"));
-        QCOMPARE(dialog.LowerBox()->text(), QString("0"));
+        QCOMPARE(Field(dialog, "lower")->text(), QString("0"));
         SaveGrab(dialog, "stock_edit_dialog");
-        QTest::keyClicks(dialog.CodeBox(), "60000");
-        QCOMPARE(dialog.NameBox()->text(), QString());
-        QTest::keyClick(dialog.CodeBox(), Qt::Key_0);
-        QCOMPARE(dialog.NameBox()->text(), QString("浦发银行"));
-        QTest::keyClick(dialog.CodeBox(), Qt::Key_Backspace);
-        QTest::keyClick(dialog.CodeBox(), Qt::Key_A);
+        QTest::keyClicks(Field(dialog, "code"), "60000");
+        QCOMPARE(Field(dialog, "name")->text(), QString());
+        QTest::keyClick(Field(dialog, "code"), Qt::Key_0);
+        QCOMPARE(Field(dialog, "name")->text(), QString("浦发银行"));
+        QTest::keyClick(Field(dialog, "code"), Qt::Key_Backspace);
+        QTest::keyClick(Field(dialog, "code"), Qt::Key_A);
         QCOMPARE(messages_, QStringList{"请输入6位数字的股票代码"});
-        QCOMPARE(dialog.NameBox()->text(), QString());
+        QCOMPARE(Field(dialog, "name")->text(), QString());
         Click(dialog, "确定");
         QCOMPARE(messages_.size(), 2);
         QVERIFY(dialog.Result().empty());
@@ -53,16 +57,16 @@ private Q_SLOTS:
 
     void addModePrefillsSixDigits() {
         StockEditDialog dialog("add", "sh600000", directory_);
-        QCOMPARE(dialog.CodeBox()->text(), QString("600000"));
-        QCOMPARE(dialog.NameBox()->text(), QString("浦发银行"));
+        QCOMPARE(Field(dialog, "code")->text(), QString("600000"));
+        QCOMPARE(Field(dialog, "name")->text(), QString("浦发银行"));
     }
 
     void modifyingNothingGivesTheEntryBack() {
         const std::string entry = Gbk("sh600000#改过的名#9.5#11#");
         StockEditDialog dialog("modify", entry, directory_);
         QCOMPARE(dialog.windowTitle(), QString("修改参数"));
-        QCOMPARE(dialog.CodeBox()->text(), QString("sh600000"));
-        QCOMPARE(dialog.NameBox()->text(), QString("改过的名"));
+        QCOMPARE(Field(dialog, "code")->text(), QString("sh600000"));
+        QCOMPARE(Field(dialog, "name")->text(), QString("改过的名"));
         Click(dialog, "确定");
         QCOMPARE(dialog.Result(), Gbk("sh600000#改过的名#9.50#11.00#"));
         QVERIFY(messages_.isEmpty());

@@ -1,0 +1,30 @@
+#pragma once
+// The quote listener of the windows: the QuoteManager calls it on the poll
+// thread with its lock held; it copies the stored quote and the status text
+// and hands them to the GUI thread, where they come out as signals. Attached
+// while it lives; once destroyed, nothing of it is called or emitted.
+#include <QObject>
+#include <QString>
+#include <string>
+
+#include "quotes/quote_manager.h"
+#include "quotes/stock_quote.h"
+
+class QuoteSignals : public QObject, private QuoteListener {
+    Q_OBJECT
+public:
+    explicit QuoteSignals(QuoteManager& quotes, QObject* parent = nullptr);
+    ~QuoteSignals() override;
+
+Q_SIGNALS:
+    // A quote for code was stored (the series' current slot).
+    void QuoteStored(const std::string& code, const StockQuote& quote);
+    // The poll's status text, once per cycle.
+    void PollStatus(const QString& text);
+
+private:
+    void OnQuoteStored(const std::string& code, const MinuteSeries& series) override;
+    void OnPollStatus(const std::string& text) override;
+
+    QuoteManager& quotes_;
+};

@@ -1,0 +1,57 @@
+#include "watchlist_window/alert_popups.h"
+
+#include <ctime>
+
+#include "watchlist_window/alert_popup.h"
+
+namespace {
+constexpr int kAlertDelayMs = 100;
+}
+
+AlertPopups::AlertPopups(QWidget* mainWindow) : QObject(mainWindow), mainWindow_(mainWindow) {
+    timer_.setObjectName(QStringLiteral("alertTimer"));
+    timer_.setParent(this);
+    timer_.setSingleShot(true);
+    timer_.setInterval(kAlertDelayMs);
+    connect(&timer_, &QTimer::timeout, this, &AlertPopups::ShowPending);
+}
+
+AlertPopups::~AlertPopups() {
+    for (const QPointer<AlertPopup>& popup : popups_) delete popup.data();
+}
+
+void AlertPopups::ShowPending() {
+    const PriceAlerts::Placement placement = alerts_.PlacePending(std::time(nullptr));
+    switch (placement.kind) {
+        case PriceAlerts::Placement::kRaise: {
+            QPointer<AlertPopup>& popup = popups_[static_cast<std::size_t>(placement.slot)];
+            if (popup.isNull())
+                popup = NewPopup(placement.entry);
+            else
+                popup->BringToFront();
+            break;
+        }
+        case PriceAlerts::Placement::kRecord:
+            popups_[static_cast<std::size_t>(placement.slot)] = NewPopup(placement.entry);
+            break;
+        case PriceAlerts::Placement::kUnrecorded:
+            NewPopup(placement.entry);
+            break;
+        case PriceAlerts::Placement::kNone:
+            break;
+    }
+}
+
+AlertPopup* AlertPopups::NewPopup(const std::string& entry) {
+    auto* popup = new AlertPopup(mainWindow_);
+    connect(popup, &AlertPopup::Closed, this, &AlertPopups::PopupClosed);
+    connect(popup, &AlertPopup::StopAlerts, this, &AlertPopups::StopAlerts);
+    connect(popup, &AlertPopup::OpenChart, this, &AlertPopups::OpenChart);
+    popup->ShowAlert(entry);
+    return popup;
+}
+
+void AlertPopups::PopupClosed(const std::string& entry) {
+    for (const int slot : alerts_.PopupClosed(entry))
+        popups_[static_cast<std::size_t>(slot)].clear();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The alert popups of the watchlist, slot by slot beside the alert table of
+// PriceAlerts: a row that reached a limit becomes the pending alert, and 100 ms
+// later (the main window's timer 2) the pending entry gets a popup of its own,
+// or its open popup comes to the front.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <string>
+
+#include "quotes/price_alert.h"
+
+class AlertPopup;
+class QWidget;
+
+class AlertPopups : public QObject {
+    Q_OBJECT
+public:
+    // Popups are placed around mainWindow, which is their parent object.
+    explicit AlertPopups(QWidget* mainWindow);
+    ~AlertPopups() override;
+
+    PriceAlerts& Alerts() { return alerts_; }
+    // A row reached a limit: the pending alert shows after the delay.
+    void AlertRaised() { timer_.start(); }
+
+Q_SIGNALS:
+    // "不再提醒该股票" and "打开分时图" of a popup.
+    void StopAlerts(const std::string& entry);
+    void OpenChart(const std::string& entry);
+
+private:
+    void ShowPending();
+    AlertPopup* NewPopup(const std::string& entry);
+    void PopupClosed(const std::string& entry);
+
+    QWidget* mainWindow_;
+    PriceAlerts alerts_;
+    std::array<QPointer<AlertPopup>, PriceAlerts::kTableSize> popups_;
+    QTimer timer_;
+};
