@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest: the
-# normal build with the windows, then the sanitizer and fuzz-corpus runs.
+# Installs what is missing, builds, checks the floors of the tree and runs
+# every test through CTest: the normal build with the windows, then the
+# sanitizer and fuzz-corpus runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+scripts/check-layers.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)

@@ -37,7 +37,7 @@ public:
 
     // The bounds of a transfer. Texts are bounded so that a server that
     // accepts and never answers cannot hold a worker for long, yet a slow line
-    // still gets its answer; files wait as long as the first programs did. The
+    // still gets its answer; files wait 200 s, long enough for a slow line. The
     // sizes are far above any real answer or file (the whole market's quotes
     // are about 3 MB) and far below what would exhaust a desktop's memory or disk.
     struct Limits {
