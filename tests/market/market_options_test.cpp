@@ -22,14 +22,32 @@ TEST(MarketOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.logPath, "/tmp/log");
     EXPECT_EQ(options.fault, FaultKind::kDrip);
     EXPECT_GE(ClockOf(options).Now(), *options.time);
+    EXPECT_FALSE(WritesFiles(options));
+
+    MarketOptions more;
+    ASSERT_EQ(ParseMarketOptions({"--latency", "50", "--write-monitoring", "/tmp/m", "20261216",
+                                  "--write-snapshot=/tmp/s", "20261219"},
+                                 more),
+              "");
+    EXPECT_EQ(more.latency, std::chrono::milliseconds(50));
+    ASSERT_TRUE(more.writeMonitoring && more.writeSnapshot);
+    EXPECT_EQ(more.writeMonitoring->folder, "/tmp/m");
+    EXPECT_EQ(more.writeMonitoring->date, "20261216");
+    EXPECT_EQ(more.writeSnapshot->folder, "/tmp/s");
+    EXPECT_TRUE(WritesFiles(more));
 }
 
 TEST(MarketOptionsTest, RefusesWhatItCannotUse) {
-    const std::vector<std::vector<std::string>> bad = {
+    std::vector<std::vector<std::string>> bad = {
         {"--port", "70000"},        {"--port", "x"},  {"--seed", "-1"},
         {"--time", "10:15"},        {"--speed", "0"}, {"--fault", "x"},
         {"--publish", "../x=/tmp"}, {"--frobnicate"}, {"--log"},
     };
+    // A date goes into a file name: eight digits of a real day only.
+    bad.push_back({"--write-monitoring", "/tmp", "2026-12-16"});
+    bad.push_back({"--write-snapshot", "/tmp/s", "../20261216"});
+    bad.push_back({"--write-snapshot", "/tmp"});
+    bad.push_back({"--latency", "-5"});
     for (const auto& arguments : bad) {
         MarketOptions options;
         EXPECT_NE(ParseMarketOptions(arguments, options), "") << arguments[0];

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
+#include <thread>
+
 #include "base/field_list.h"
 #include "base/section_file.h"
 #include "common/md5.h"
@@ -12,7 +15,10 @@
 #include "tests/support/temp_folder.h"
 #include "tools/market/chart_picture.h"
 #include "tools/market/fund_flow_list.h"
+#include "tools/market/market_server.h"
 #include "tools/market/money_flow.h"
+#include "tools/market/public_minutes.h"
+#include "tools/market/public_money_flow.h"
 #include "tools/market/quote_lines.h"
 #include "tools/market/update_page.h"
 
@@ -104,6 +110,51 @@ TEST_F(MarketServerTest, EveryServiceAnswersLikeTheLibrary) {
     EXPECT_EQ(Get("/no/such/service")->status, 404);
 }
 
+TEST_F(MarketServerTest, PublicMinuteAndMoneyFlowServicesAnswerLikeTheLibrary) {
+    const MarketMoment moment = Moment();
+    struct Case {
+        std::string path, expected;
+    };
+    const Case cases[] = {
+        {"/appstock/app/minute/query?code=sh688981",
+         TencentMinuteAnswer(Model(), "sh688981", moment)},
+        {"/api/qt/stock/trends2/get?fields1=f1,f2,f3,f4,f5,f6,f7,f8,f9,f10,f11,f12,f13&fields2=f51,"
+         "f52,f53,f54,f55,f56,f57,f58&ndays=1&iscr=0&iscca=0&secid=1.000001",
+         EastMoneyTrendsAnswer(Model(), "1.000001", moment)},
+        {"/api/qt/stock/get?invt=2&fltt=2&fields=f57,f58,f135,f136,f137,f138,f139,f140,f141,f142,"
+         "f143,f144,f145,f146,f147,f148,f149&secid=0.300750",
+         EastMoneyFlowAnswer(Model(), "0.300750",
+                             "f57,f58,f135,f136,f137,f138,f139,f140,f141,f142,f143,f144,f145,f146,"
+                             "f147,f148,f149",
+                             moment)},
+        {"/quotes_service/api/json_v2.php/MoneyFlow.ssi_ssfx_flzjtj?daima=sh600519&gettime=1",
+         SinaFlowAnswer(Model(), "sh600519", moment)},
+        {"/api/qt/stock/trends2/get?secid=1.699999",
+         EastMoneyTrendsAnswer(Model(), "1.699999", moment)},
+    };
+    for (const Case& c : cases) {
+        auto answer = Get(c.path, false);
+        ASSERT_TRUE(answer) << c.path;
+        EXPECT_EQ(answer->status, 200) << c.path;
+        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json; charset=utf-8");
+        EXPECT_EQ(answer->body, c.expected) << c.path;
+    }
+    // Like every route, they play the faults.
+    SetFault("kind=500&path=/api/&count=1");
+    EXPECT_EQ(Get(cases[1].path)->status, 500);
+}
+
+TEST_F(MarketServerTest, EveryAnswerCarriesTheSimulatorsMark) {
+    SetFault("kind=garbage&path=/newchart/");
+    for (const char* path : {"/list=sh600000", "/list=sh600000", "/no/such/service",
+                             "/newchart/daily/n/sh600000.gif", "/api/qt/stock/get?secid=1.600000",
+                             "/qvstart/main.asp?Ver=201", "/_control/fault?kind=none"}) {
+        auto answer = Get(path, path != std::string("/list=sh600000"));
+        ASSERT_TRUE(answer) << path;
+        EXPECT_EQ(answer->get_header_value(kSimulatorHeader), "1") << path;
+    }
+}
+
 TEST_F(MarketServerTest, UpdateListDeliversFilesWithTheirDigests) {
     const std::string page = Get("/qvstart/main.asp?Ver=201")->body;
     ASSERT_TRUE(IsAcceptedPage(page));
@@ -184,6 +235,42 @@ TEST_F(MarketServerTest, StopsCleanlyWhileAConnectionIsHeld) {
     // The client gives up; the server still holds its side until it stops.
     EXPECT_FALSE(waiting.Get("/list=sh600000"));
     EXPECT_EQ(market_.Stop(), 0);
+}
+
+TEST(MarketProgramTest, DelayedAnswersDoNotHoldUpOtherConnections) {
+    const TempFolder folder;
+    {
+        // Each answer waits a minute: four requests at once must all be taken
+        // in long before the first could have been answered.
+        MarketProcess market({"--latency", "60000", "--log", folder / "requests.log"});
+        std::atomic<int> answered{0};
+        std::vector<std::thread> clients;
+        for (int i = 0; i < 4; ++i) {
+            clients.emplace_back([&market, &answered] {
+                httplib::Client client("127.0.0.1", market.Port());
+                client.set_read_timeout(std::chrono::seconds(120));
+                if (client.Get("/list=sh600000")) ++answered;
+            });
+        }
+        auto taken = [&folder] {
+            const std::string log = folder.Read("requests.log");
+            return std::count(log.begin(), log.end(), '\n');
+        };
+        for (int i = 0; i < 2000 && taken() < 4; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(taken(), 4);
+        EXPECT_EQ(answered, 0);
+        // A stop ends the waits.
+        EXPECT_EQ(market.Stop(), 0);
+        for (std::thread& client : clients) client.join();
+    }
+    MarketProcess market({"--latency", "300", "--seed", "7", "--time", kTime});
+    httplib::Client client("127.0.0.1", market.Port());
+    const auto start = std::chrono::steady_clock::now();
+    auto answer = client.Get("/list=sh600000");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, QuoteListAnswer(Model(), Moment(), "sh600000"));
 }
 
 TEST(MarketProgramTest, Utf8MoneyFlowAndNoRefererNeeded) {

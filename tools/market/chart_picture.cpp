@@ -47,16 +47,20 @@ void DrawMinuteChart(ChartCanvas& canvas, const PriceModel& model, const StockIn
     const DayPath day = model.Day(stock, moment.ordinal);
     const int last = moment.lastLabel;
     double range = day.prevClose * 0.01;
+    // The 09:30 bar is the opening auction.
+    auto barVolume = [&day](int k) {
+        return day.volumes[static_cast<std::size_t>(k)] + (k == 0 ? day.auctionVolume : 0);
+    };
     double amount = 0, volume = 0, maxVolume = 1;
     std::vector<double> averages;
     for (int k = 0; k <= last; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        volume += day.volumes[i];
-        amount += day.volumes[i] * day.prices[i];
+        volume += barVolume(k);
+        amount += barVolume(k) * day.prices[i];
         averages.push_back(stock.index ? day.prices[i] : amount / volume);
         range = std::max({range, std::fabs(day.prices[i] - day.prevClose),
                           std::fabs(averages.back() - day.prevClose)});
-        maxVolume = std::max(maxVolume, day.volumes[i]);
+        maxVolume = std::max(maxVolume, barVolume(k));
     }
     const Scale prices{day.prevClose - range * 1.05, day.prevClose + range * 1.05, kPriceTop,
                        kPriceBottom};
@@ -69,7 +73,7 @@ void DrawMinuteChart(ChartCanvas& canvas, const PriceModel& model, const StockIn
     for (int k = 0; k <= last; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const bool up = day.prices[i] >= (k == 0 ? day.open : day.prices[i - 1]);
-        canvas.Line(x(k), kVolumeBottom - 1, x(k), volumes.At(day.volumes[i]),
+        canvas.Line(x(k), kVolumeBottom - 1, x(k), volumes.At(barVolume(k)),
                     up ? Ink::kUp : Ink::kDown);
         if (k == 0) continue;
         canvas.Line(x(k - 1), prices.At(averages[i - 1]), x(k), prices.At(averages[i]),

@@ -10,8 +10,34 @@
 #include <thread>
 
 #include "base/atomic_file.h"
+#include "tools/market/day_files.h"
 #include "tools/market/market_options.h"
 #include "tools/market/market_server.h"
+
+namespace {
+
+// The files the options ask for; the exit status.
+int WriteFiles(const MarketOptions& options, const PriceModel& model) {
+    std::vector<std::string> errors;
+    if (!options.writeDirectory.empty() &&
+        !WriteFileAtomically(options.writeDirectory, DirectoryText(model.Universe())))
+        errors.push_back("cannot write " + options.writeDirectory);
+    if (options.writeMonitoring)
+        errors.push_back(WriteMonitoringDay(model, options.writeMonitoring->folder,
+                                            options.writeMonitoring->date));
+    if (options.writeSnapshot)
+        errors.push_back(
+            WriteSnapshotDay(model, options.writeSnapshot->folder, options.writeSnapshot->date));
+    int status = 0;
+    for (const std::string& error : errors) {
+        if (error.empty()) continue;
+        std::fprintf(stderr, "qvmarket: %s\n", error.c_str());
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     MarketOptions options;
@@ -23,12 +49,8 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
     const StockUniverse universe(options.seed);
-    if (!options.writeDirectory.empty()) {
-        if (WriteFileAtomically(options.writeDirectory, DirectoryText(universe))) return 0;
-        std::fprintf(stderr, "qvmarket: cannot write %s\n", options.writeDirectory.c_str());
-        return 1;
-    }
     const PriceModel model(universe);
+    if (WritesFiles(options)) return WriteFiles(options, model);
 
     // SIGINT and SIGTERM are taken by one thread that stops the server; a
     // client that hangs up must not end the process.

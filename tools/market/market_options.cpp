@@ -15,7 +15,9 @@ bool ReadNumber(const std::string& text, Number& value) {
 const char* MarketUsage() {
     return "usage: qvmarket [--port N] [--seed N] [--time \"YYYY-MM-DD HH:MM:SS\"] [--speed X]\n"
            "                [--require-referer] [--utf8-money-flow] [--publish [TARGET=]PATH]...\n"
-           "                [--log FILE] [--fault KIND] | --write-directory FILE\n"
+           "                [--log FILE] [--fault KIND] [--latency MS]\n"
+           "       qvmarket [--seed N] [--write-directory FILE] [--write-monitoring DIR YYYYMMDD]\n"
+           "                [--write-snapshot DIR YYYYMMDD]\n"
            "fault kinds: none silent drip cut 404 500 empty garbage endless\n";
 }
 
@@ -68,13 +70,28 @@ std::string ParseMarketOptions(const std::vector<std::string>& arguments, Market
         } else if (name == "--fault") {
             options.fault = FaultKindNamed(value);
             if (!options.fault) return "unknown fault: " + value;
+        } else if (name == "--latency") {
+            int milliseconds = 0;
+            if (!ReadNumber(value, milliseconds) || milliseconds < 0)
+                return "bad latency: " + value;
+            options.latency = std::chrono::milliseconds(milliseconds);
         } else if (name == "--write-directory") {
             options.writeDirectory = value;
+        } else if (name == "--write-monitoring" || name == "--write-snapshot") {
+            if (i + 1 >= arguments.size()) return name + " takes a folder and a date";
+            MarketOptions::DayFiles files{value, arguments[++i]};
+            if (!ParseCompactDate(files.date)) return "bad date (YYYYMMDD): " + files.date;
+            (name == "--write-monitoring" ? options.writeMonitoring : options.writeSnapshot) =
+                files;
         } else {
             return "unknown option: " + name;
         }
     }
     return {};
+}
+
+bool WritesFiles(const MarketOptions& options) {
+    return !options.writeDirectory.empty() || options.writeMonitoring || options.writeSnapshot;
 }
 
 MarketClock ClockOf(const MarketOptions& options) {

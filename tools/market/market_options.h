@@ -1,5 +1,6 @@
 #pragma once
 // The command line of qvmarket.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,11 +20,20 @@ struct MarketOptions {
     std::vector<PublishedFile> published;
     std::string logPath;
     std::optional<FaultKind> fault;
-    std::string writeDirectory;  // write gpid.dat there and exit
+    std::chrono::milliseconds latency{0};  // every answer waits this long before it is sent
+    std::string writeDirectory;            // write gpid.dat there and exit
+    // Write a day's monitoring file or snapshot into a folder and exit.
+    struct DayFiles {
+        std::string folder, date;  // date as YYYYMMDD
+    };
+    std::optional<DayFiles> writeMonitoring, writeSnapshot;
     bool help = false;
 };
 
-// Options as "--name value" or "--name=value". Returns "" or the error.
+// Options as "--name value" or "--name=value" (two-value options: "--name A B"
+// or "--name=A B"). Returns "" or the error.
 std::string ParseMarketOptions(const std::vector<std::string>& arguments, MarketOptions& options);
 MarketClock ClockOf(const MarketOptions& options);
+// True when the options ask for files rather than a server.
+bool WritesFiles(const MarketOptions& options);
 const char* MarketUsage();

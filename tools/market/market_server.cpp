@@ -7,12 +7,15 @@
 #include "common/md5.h"
 #include "tools/market/chart_picture.h"
 #include "tools/market/money_flow.h"
+#include "tools/market/public_minutes.h"
+#include "tools/market/public_money_flow.h"
 #include "tools/market/quote_lines.h"
 #include "tools/market/zip_pack.h"
 
 namespace {
 
 constexpr const char* kQuoteType = "application/javascript; charset=GB18030";
+constexpr const char* kJsonType = "application/json; charset=utf-8";
 
 std::string ErrorPage(int status) {
     const char* reason = status == 400   ? "Bad Request"
@@ -56,10 +59,13 @@ MarketServer::MarketServer(const MarketOptions& options, const PriceModel& model
       directory_(DirectoryText(model.Universe())),
       directoryArchive_(ZipOneEntry("gpid.dat", directory_)),
       fundFlow_(model) {
-    // Held connections (silent, drip) must not starve the services.
+    // A connection holds a thread while it is kept alive or its answer waits
+    // (latency, silent, drip): other clients must not queue behind it.
     server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server_.set_default_headers({{kSimulatorHeader, "1"}});
     server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         log_.Write(request.target, request.get_header_value("Referer"));
+        if (options_.latency.count() > 0) WaitForStop(options_.latency);
         return httplib::Server::HandlerResponse::Unhandled;
     });
     // Paths that no service answers get a page, like a web server's.
@@ -77,6 +83,13 @@ MarketServer::MarketServer(const MarketOptions& options, const PriceModel& model
           [this](const auto& request) { return MinuteHistory(request); });
     Route(R"(/moneyflow/([0-9]{6})\.html)",
           [this](const auto& request) { return MoneyFlowPage(request); });
+    Route("/appstock/app/minute/query",
+          [this](const auto& request) { return TencentMinutes(request); });
+    Route("/api/qt/stock/trends2/get",
+          [this](const auto& request) { return EastMoneyTrends(request); });
+    Route("/api/qt/stock/get", [this](const auto& request) { return EastMoneyFlow(request); });
+    Route(R"(/quotes_service/api/json_v2\.php/MoneyFlow\.ssi_ssfx_flzjtj)",
+          [this](const auto& request) { return SinaFlow(request); });
     Route(R"(/newchart/(min|daily|weekly|monthly)/n/([A-Za-z0-9_]*)\.gif)",
           [this](const auto& request) { return Chart(request); });
     Route("/qvstart/main.asp", [this](const auto& request) { return Settings(request); });
@@ -228,6 +241,24 @@ MarketServer::Answer MarketServer::MoneyFlowPage(const httplib::Request& request
     const bool utf8 = options_.utf8MoneyFlow;
     return {200, utf8 ? "text/html; charset=utf-8" : "text/html; charset=gbk",
             ::MoneyFlowPage(quote, FlowOf(quote, moment.ordinal), utf8)};
+}
+
+MarketServer::Answer MarketServer::TencentMinutes(const httplib::Request& request) const {
+    return {200, kJsonType, TencentMinuteAnswer(model_, request.get_param_value("code"), Now())};
+}
+
+MarketServer::Answer MarketServer::EastMoneyTrends(const httplib::Request& request) const {
+    return {200, kJsonType, EastMoneyTrendsAnswer(model_, request.get_param_value("secid"), Now())};
+}
+
+MarketServer::Answer MarketServer::EastMoneyFlow(const httplib::Request& request) const {
+    return {200, kJsonType,
+            EastMoneyFlowAnswer(model_, request.get_param_value("secid"),
+                                request.get_param_value("fields"), Now())};
+}
+
+MarketServer::Answer MarketServer::SinaFlow(const httplib::Request& request) const {
+    return {200, kJsonType, SinaFlowAnswer(model_, request.get_param_value("daima"), Now())};
 }
 
 MarketServer::Answer MarketServer::Chart(const httplib::Request& request) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP side of qvmarket: every service on 127.0.0.1, the request log and
-// the faults, on cpp-httplib.
+// the faults, on cpp-httplib. Every answer carries the simulator's mark and
+// waits the options' latency first, without holding up other connections.
 #include <httplib.h>
 
 #include <atomic>
@@ -14,6 +15,9 @@
 #include "tools/market/market_options.h"
 #include "tools/market/price_model.h"
 #include "tools/market/request_log.h"
+
+// The header that marks every answer as the simulator's, with the value "1".
+inline constexpr const char* kSimulatorHeader = "X-Quovix-Simulator";
 
 class MarketServer {
 public:
@@ -45,6 +49,10 @@ private:
     Answer FundFlow(const httplib::Request& request);
     Answer MinuteHistory(const httplib::Request& request) const;
     Answer MoneyFlowPage(const httplib::Request& request) const;
+    Answer TencentMinutes(const httplib::Request& request) const;
+    Answer EastMoneyTrends(const httplib::Request& request) const;
+    Answer EastMoneyFlow(const httplib::Request& request) const;
+    Answer SinaFlow(const httplib::Request& request) const;
     Answer Chart(const httplib::Request& request) const;
     Answer Settings(const httplib::Request& request) const;
     Answer DirectoryArchive(const httplib::Request& request) const;

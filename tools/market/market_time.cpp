@@ -1,5 +1,6 @@
 #include "tools/market/market_time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -50,6 +51,16 @@ std::optional<LocalSeconds> ParseMarketTime(std::string_view text) {
         return std::nullopt;
     return std::chrono::sys_days{date}.time_since_epoch().count() * kDay + hour * 3600 +
            minute * 60 + second;
+}
+
+std::optional<LocalSeconds> ParseCompactDate(std::string_view text) {
+    if (text.size() != 8 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const std::string spaced = std::string(text.substr(0, 4)) + '-' +
+                               std::string(text.substr(4, 2)) + '-' +
+                               std::string(text.substr(6, 2)) + " 00:00:00";
+    return ParseMarketTime(spaced);
 }
 
 LocalSeconds LocalNow() {

@@ -11,7 +11,8 @@
 // Seconds since 1970-01-01 00:00:00 of the local calendar.
 using LocalSeconds = std::int64_t;
 
-std::optional<LocalSeconds> ParseMarketTime(std::string_view text);  // "YYYY-MM-DD HH:MM:SS"
+std::optional<LocalSeconds> ParseMarketTime(std::string_view text);   // "YYYY-MM-DD HH:MM:SS"
+std::optional<LocalSeconds> ParseCompactDate(std::string_view text);  // "YYYYMMDD": its midnight
 LocalSeconds LocalNow();
 std::string FormatDate(LocalSeconds time);      // YYYY-MM-DD
 std::string FormatDateTime(LocalSeconds time);  // YYYY-MM-DD HH:MM:SS

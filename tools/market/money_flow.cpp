@@ -43,8 +43,8 @@ MoneyFlow FlowOf(const MarketQuote& quote, int ordinal) {
     flow.net[MoneyFlow::kMedium] = std::round(-main * (0.35 + 0.3 * Unit(Hash({day, 7}))));
     flow.net[MoneyFlow::kSmall] = -main - flow.net[MoneyFlow::kMedium];
     for (std::size_t size = 0; size < 4; ++size) {
-        flow.inflow[size] = (gross[size] + flow.net[size]) / 2;
-        flow.outflow[size] = (gross[size] - flow.net[size]) / 2;
+        flow.inflow[size] = std::round((gross[size] + flow.net[size]) / 2);
+        flow.outflow[size] = flow.inflow[size] - flow.net[size];
     }
     return flow;
 }

@@ -6,8 +6,8 @@
 
 #include "tools/market/price_model.h"
 
-// Inflow and outflow per order size, in yuan. Nets are whole yuan; the main
-// force (super-large + large) is balanced by medium + small orders.
+// Inflow and outflow per order size, in whole yuan, net = inflow - outflow;
+// the main force (super-large + large) is balanced by medium + small orders.
 struct MoneyFlow {
     enum Size { kSuperLarge, kLarge, kMedium, kSmall };
     std::array<double, 4> inflow{}, outflow{};

@@ -12,6 +12,9 @@ const int kAnchorOrdinal = TradingOrdinalOfDay(20090);  // 2025-01-02
 constexpr double kReversion = 0.02;
 // Average price of a share behind an index's volume, for its amount.
 constexpr double kIndexSharePrice = 11.5;
+// 13:00 repeats 11:30; from 14:58 the closing auction collects orders.
+constexpr int kNoonLabel = kMorningMinutes;
+constexpr int kClosingAuctionLabel = kMinuteCount - 3;
 
 double OnGrid(double price, double tick) {
     return std::round(price / tick) * tick;
@@ -118,33 +121,49 @@ DayPath PriceModel::DayBetween(const StockInfo& stock, int ordinal, double prevC
             stock.index ? std::round(shares) : std::max(100.0, std::round(shares / 100) * 100);
         day.seconds[i] = static_cast<int>(h % 60);
     }
+    // The auctions trade at one price each; the minutes around them add nothing.
+    const auto hold = [&day](int label) {
+        const auto i = static_cast<std::size_t>(label);
+        day.prices[i] = day.prices[i - 1];
+        day.volumes[i] = 0;
+    };
+    day.prices[0] = day.open;
+    day.volumes[0] = 0;
+    hold(kNoonLabel);
+    for (int label = kClosingAuctionLabel; label < kMinuteCount - 1; ++label) hold(label);
     day.prices[kMinuteCount - 1] = close;
-    const double auction = stock.minuteVolume * 2.5 * dayFactor;
-    day.auctionVolume =
-        stock.index ? std::round(auction) : std::max(100.0, std::round(auction / 100) * 100);
+    const auto auctionShares = [&stock](double shares) {
+        return stock.index ? std::round(shares) : std::max(100.0, std::round(shares / 100) * 100);
+    };
+    day.volumes[kMinuteCount - 1] = auctionShares(stock.minuteVolume * dayFactor *
+                                                  (2 + 2 * Unit(Hash({stock.key, 16, day64}))));
+    day.auctionVolume = auctionShares(stock.minuteVolume * 2.5 * dayFactor);
     return day;
 }
 
-MarketQuote PriceModel::QuoteAtLabel(const StockInfo& stock, const DayPath& day, int label) const {
+MarketQuote PriceModel::OpeningQuote(const StockInfo& stock, const DayPath& day) {
     MarketQuote quote;
     quote.stock = &stock;
     quote.prevClose = day.prevClose;
-    if (label == MarketMoment::kBeforeAuction) return quote;
-
     quote.open = quote.price = quote.high = quote.low = day.open;
     quote.volume = day.auctionVolume;
     quote.amount = day.auctionVolume * (stock.index ? kIndexSharePrice : day.open);
-    for (int k = 0; k <= label; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        quote.price = day.prices[i];
-        quote.high = std::max(quote.high, quote.price);
-        quote.low = std::min(quote.low, quote.price);
-        quote.volume += day.volumes[i];
-        quote.amount += day.volumes[i] * (stock.index ? kIndexSharePrice : quote.price);
-    }
-    if (stock.index) return quote;
+    return quote;
+}
 
-    // The order book around the last price, inside the day's limits.
+void PriceModel::AddMinute(MarketQuote& quote, const StockInfo& stock, const DayPath& day,
+                           int label) {
+    const auto i = static_cast<std::size_t>(label);
+    quote.price = day.prices[i];
+    quote.high = std::max(quote.high, quote.price);
+    quote.low = std::min(quote.low, quote.price);
+    quote.volume += day.volumes[i];
+    quote.amount += day.volumes[i] * (stock.index ? kIndexSharePrice : quote.price);
+}
+
+void PriceModel::PlaceBook(MarketQuote& quote, const StockInfo& stock, const DayPath& day,
+                           int label) {
+    if (stock.index) return;
     for (int level = 0; level < 5; ++level) {
         const auto l = static_cast<std::size_t>(level);
         const std::uint64_t h = Hash({stock.key, 15, static_cast<std::uint64_t>(label + 2), l});
@@ -156,7 +175,32 @@ MarketQuote PriceModel::QuoteAtLabel(const StockInfo& stock, const DayPath& day,
             1 + std::floor(Unit(MixBits(h)) * std::max(4.0, stock.minuteVolume / 300));
         if (ask <= day.limitUp) quote.asks[l] = {ask, static_cast<long>(askLots * 100)};
     }
+}
+
+MarketQuote PriceModel::QuoteAtLabel(const StockInfo& stock, const DayPath& day, int label) const {
+    if (label == MarketMoment::kBeforeAuction) {
+        MarketQuote quote;
+        quote.stock = &stock;
+        quote.prevClose = day.prevClose;
+        return quote;
+    }
+    MarketQuote quote = OpeningQuote(stock, day);
+    for (int k = 0; k <= label; ++k) AddMinute(quote, stock, day, k);
+    PlaceBook(quote, stock, day, label);
     return quote;
+}
+
+std::vector<MarketQuote> PriceModel::MinuteQuotes(const StockInfo& stock, const DayPath& day,
+                                                  int lastLabel) const {
+    std::vector<MarketQuote> quotes;
+    quotes.reserve(static_cast<std::size_t>(std::max(0, lastLabel + 1)));
+    MarketQuote running = OpeningQuote(stock, day);
+    for (int label = 0; label <= lastLabel; ++label) {
+        AddMinute(running, stock, day, label);
+        quotes.push_back(running);
+        PlaceBook(quotes.back(), stock, day, label);
+    }
+    return quotes;
 }
 
 MarketQuote PriceModel::Quote(const StockInfo& stock, const MarketMoment& moment) const {

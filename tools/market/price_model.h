@@ -4,6 +4,11 @@
 // random walk from the open that is bridged to that day's close, so the minute
 // history, the quotes and the daily bars agree with each other and any minute
 // can be computed on demand.
+//
+// A minute label stands for the market as it is at that minute: 09:30 holds
+// the opening auction alone, 13:00 adds nothing to 11:30, 14:58 and 14:59 add
+// nothing while the closing auction collects orders, and 15:00 is its match at
+// the close. The other labels each add the trades of one minute.
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -17,8 +22,8 @@ struct DayPath {
     double prevClose = 0, open = 0, close = 0, limitUp = 0, limitDown = 0;
     double auctionVolume = 0;
     std::array<double, kMinuteCount> prices{};
-    std::array<double, kMinuteCount> volumes{};
-    std::array<int, kMinuteCount> seconds{};  // second of the minute each price was stamped
+    std::array<double, kMinuteCount> volumes{};  // traded in the minute; 15:00: the closing auction
+    std::array<int, kMinuteCount> seconds{};     // second of the minute each price was stamped
 };
 
 struct BookLevel {
@@ -48,8 +53,21 @@ public:
     MarketQuote Quote(const StockInfo& stock, const MarketMoment& moment) const;
     // The quote as it stood at a minute label (or one of MarketMoment's marks).
     MarketQuote QuoteAtLabel(const StockInfo& stock, const DayPath& day, int label) const;
+    // The quotes of the labels 0 .. lastLabel in one pass, each the same as
+    // QuoteAtLabel's; date and time are left empty.
+    std::vector<MarketQuote> MinuteQuotes(const StockInfo& stock, const DayPath& day,
+                                          int lastLabel) const;
 
 private:
+    // The quote after the opening auction, before any minute.
+    static MarketQuote OpeningQuote(const StockInfo& stock, const DayPath& day);
+    // Adds the trades of one minute label to a running quote.
+    static void AddMinute(MarketQuote& quote, const StockInfo& stock, const DayPath& day,
+                          int label);
+    // The order book around the quote's price at a label, inside the day's limits.
+    static void PlaceBook(MarketQuote& quote, const StockInfo& stock, const DayPath& day,
+                          int label);
+
     double Step(const StockInfo& stock, double price, int ordinal) const;
     std::size_t SlotOf(const StockInfo& stock) const;
 

@@ -1,39 +1,48 @@
 #include "tools/market/quote_lines.h"
 
-#include <cstdio>
+#include "base/number_format.h"
 
 namespace {
 
-void Append(std::string& text, const char* format, double value) {
-    char number[64];
-    std::snprintf(number, sizeof number, format, value);
-    text += number;
+void Append(std::string& text, double value, int decimals) {
+    text += FormatFixed(value, decimals);
     text += ',';
 }
 
 }  // namespace
 
-std::string QuoteLine(const MarketQuote& quote) {
+void AppendQuoteLine(const MarketQuote& quote, std::string& text) {
     const StockInfo& stock = *quote.stock;
     const bool shanghai = stock.code[1] == 'h';
     // Shanghai indexes carry four decimals, everything else three.
-    const char* priceFormat = stock.index && shanghai ? "%.4f" : "%.3f";
-    std::string payload = stock.name + ',';
+    const int priceDecimals = stock.index && shanghai ? 4 : 3;
+    text += "var hq_str_";
+    text += stock.code;
+    text += "=\"";
+    text += stock.name;
+    text += ',';
     for (const double price : {quote.open, quote.prevClose, quote.price, quote.high, quote.low})
-        Append(payload, priceFormat, price);
-    Append(payload, "%.3f", quote.bids[0].price);
-    Append(payload, "%.3f", quote.asks[0].price);
-    Append(payload, "%.0f", quote.volume);
-    Append(payload, "%.3f", quote.amount);
+        Append(text, price, priceDecimals);
+    Append(text, quote.bids[0].price, 3);
+    Append(text, quote.asks[0].price, 3);
+    Append(text, quote.volume, 0);
+    Append(text, quote.amount, 3);
     for (const auto* side : {&quote.bids, &quote.asks}) {
         for (const BookLevel& level : *side) {
-            Append(payload, "%.0f", static_cast<double>(level.volume));
-            Append(payload, "%.3f", level.price);
+            Append(text, static_cast<double>(level.volume), 0);
+            Append(text, level.price, 3);
         }
     }
-    payload += quote.date + ',' + quote.time + ",00";
-    if (shanghai) payload += ',';
-    return "var hq_str_" + stock.code + "=\"" + payload + "\";\n";
+    text += quote.date;
+    text += ',';
+    text += quote.time;
+    text += shanghai ? ",00,\";\n" : ",00\";\n";
+}
+
+std::string QuoteLine(const MarketQuote& quote) {
+    std::string line;
+    AppendQuoteLine(quote, line);
+    return line;
 }
 
 bool IsWellFormedCode(std::string_view code) {
@@ -64,7 +73,7 @@ std::string QuoteListAnswer(const PriceModel& model, const MarketMoment& moment,
         if (stock == nullptr)
             answer += "var hq_str_" + std::string(code) + "=\"\";\n";
         else
-            answer += QuoteLine(model.Quote(*stock, moment));
+            AppendQuoteLine(model.Quote(*stock, moment), answer);
     }
     return answer;
 }
@@ -72,14 +81,20 @@ std::string QuoteListAnswer(const PriceModel& model, const MarketMoment& moment,
 std::string MinuteHistoryAnswer(const PriceModel& model, const StockInfo& stock,
                                 const MarketMoment& moment) {
     std::string answer;
-    const DayPath day = model.Day(stock, moment.ordinal);
-    for (int label = 0; label <= moment.lastLabel; ++label) {
-        MarketQuote quote = model.QuoteAtLabel(stock, day, label);
-        char second[8];
-        std::snprintf(second, sizeof second, ":%02d", day.seconds[static_cast<std::size_t>(label)]);
-        quote.date = moment.date;
-        quote.time = LabelText(label) + second;
-        answer += QuoteLine(quote);
-    }
+    AppendMinuteLines(model, stock, moment.ordinal, moment.date, moment.lastLabel, answer);
     return answer;
+}
+
+void AppendMinuteLines(const PriceModel& model, const StockInfo& stock, int ordinal,
+                       const std::string& date, int lastLabel, std::string& text) {
+    if (lastLabel < 0) return;
+    const DayPath day = model.Day(stock, ordinal);
+    std::vector<MarketQuote> quotes = model.MinuteQuotes(stock, day, lastLabel);
+    for (int label = 0; label <= lastLabel; ++label) {
+        MarketQuote& quote = quotes[static_cast<std::size_t>(label)];
+        const int second = day.seconds[static_cast<std::size_t>(label)];
+        quote.date = date;
+        quote.time = LabelText(label) + (second < 10 ? ":0" : ":") + std::to_string(second);
+        AppendQuoteLine(quote, text);
+    }
 }

@@ -8,6 +8,7 @@
 
 // The line of one quote. Shanghai payloads end with a comma, as the service's do.
 std::string QuoteLine(const MarketQuote& quote);
+void AppendQuoteLine(const MarketQuote& quote, std::string& text);
 
 // True for a code the service takes: lower-case letters, digits and "_"; a
 // "sh"/"sz" code has exactly six digits after its prefix.
@@ -22,3 +23,6 @@ std::string QuoteListAnswer(const PriceModel& model, const MarketMoment& moment,
 // each stamped with a time inside its minute. Empty before the first minute.
 std::string MinuteHistoryAnswer(const PriceModel& model, const StockInfo& stock,
                                 const MarketMoment& moment);
+// The same lines of the labels 0 .. lastLabel of a day, appended to text.
+void AppendMinuteLines(const PriceModel& model, const StockInfo& stock, int ordinal,
+                       const std::string& date, int lastLabel, std::string& text);

@@ -190,6 +190,12 @@ const StockInfo* StockUniverse::Find(std::string_view code) const {
     return index < 0 ? nullptr : &stocks_[static_cast<std::size_t>(index)];
 }
 
+const StockInfo* StockUniverse::FindBySecid(std::string_view secid) const {
+    const char* market = secid.starts_with("1.") ? "sh" : secid.starts_with("0.") ? "sz" : nullptr;
+    if (market == nullptr) return nullptr;
+    return Find(market + std::string(secid.substr(2)));
+}
+
 std::string DirectoryText(const StockUniverse& universe) {
     std::string text;
     text.reserve(universe.Stocks().size() * 32);

@@ -30,6 +30,8 @@ public:
     const std::vector<StockInfo>& Stocks() const { return stocks_; }
     const StockInfo* Find(std::string_view code) const;
     int IndexOf(std::string_view code) const;  // -1 when unknown
+    // East Money's "1.600000" (Shanghai, indexes too) or "0.000001" (Shenzhen).
+    const StockInfo* FindBySecid(std::string_view secid) const;
     const std::vector<std::string>& Industries() const { return industries_; }
     std::uint64_t Seed() const { return seed_; }
 
