@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include "base/gbk_text.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/widget_test_main.h"
-#include "ui_common/message_box.h"
+#include "tests/support/working_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,23 +20,18 @@ class MainAppTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        messages_.clear();
-        SetMessageHook([this](const QString&, const QString& text) { messages_ << text; });
-        previous_ = fs::current_path();
-        home_ = std::make_unique<TempFolder>();
-        qputenv("QUOVIX_HOME", QByteArray::fromStdString(home_->Path()));
+        messages_ = std::make_unique<MessageRecorder>();
+        home_ = std::make_unique<WorkingFolder>();
     }
     void cleanup() {
-        fs::current_path(previous_);
-        qunsetenv("QUOVIX_HOME");
         home_.reset();
-        SetMessageHook({});
+        messages_.reset();
     }
 
     void withoutRunmainOnlyTheMessageIsShown() {
         MainApp app({"qvmain"}, InstanceName());
         QVERIFY(!app.Start());
-        QCOMPARE(messages_, QStringList{"请从主程序启动软件"});
+        QCOMPARE(messages_->texts, QStringList{"请从主程序启动软件"});
         QVERIFY(fs::is_empty(home_->Path()));
         QVERIFY(!SingleInstance(InstanceName()).SignalRunning());
     }
@@ -47,7 +42,7 @@ private Q_SLOTS:
         home_->Write("data/gpid.dat", "sh600000\t" + Gbk("浦发银行") + "\t" + Gbk("银行") + "\r\n");
         MainApp app({"qvmain", "-x", "xrunmainx"}, InstanceName());
         QVERIFY(app.Start());
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_->texts.isEmpty());
         QCOMPARE(fs::current_path().string() + "/", home_->Path());
         QVERIFY(fs::is_directory(*home_ / "data"));
         QVERIFY(fs::is_directory(*home_ / "gpdata"));
@@ -68,7 +63,7 @@ private Q_SLOTS:
             QVERIFY(!second.Start());
         }
         QTRY_COMPARE(shown.count(), 2);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_->texts.isEmpty());
     }
 
     // The real program, started a second time in the same profile, signals
@@ -135,9 +130,8 @@ private Q_SLOTS:
 private:
     QString InstanceName() const { return QString::fromStdString(home_->Path() + "instance"); }
 
-    QStringList messages_;
-    fs::path previous_;
-    std::unique_ptr<TempFolder> home_;
+    std::unique_ptr<MessageRecorder> messages_;
+    std::unique_ptr<WorkingFolder> home_;
 };
 
 QV_WIDGET_TEST_MAIN(MainAppTest)

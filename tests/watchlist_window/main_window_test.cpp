@@ -21,12 +21,12 @@
 #include "quotes/quote_manager.h"
 #include "quotes/snapshot.h"
 #include "quotes/stock_directory.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/quote_test_lines.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/widget_test_main.h"
+#include "tests/support/working_folder.h"
 #include "ui_common/main_force_signals.h"
-#include "ui_common/message_box.h"
 #include "ui_common/owner_draw_button.h"
 #include "watchlist_window/alert_popup.h"
 #include "watchlist_window/stock_edit_dialog.h"
@@ -90,12 +90,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        messages_.clear();
-        SetMessageHook([this](const QString&, const QString& text) { messages_ << text; });
-        previous_ = fs::current_path();
-        home_ = std::make_unique<TempFolder>();
-        fs::current_path(home_->Path());
-        qputenv("QUOVIX_HOME", QByteArray::fromStdString(home_->Path()));
+        messages_ = std::make_unique<MessageRecorder>();
+        home_ = std::make_unique<WorkingFolder>();
         server_ = std::make_unique<TestHttpServer>();
         server_->Handle(
             "/list=.*", [this](const httplib::Request& request, httplib::Response& response) {
@@ -123,10 +119,8 @@ private Q_SLOTS:
     }
     void cleanup() {
         server_.reset();
-        fs::current_path(previous_);
-        qunsetenv("QUOVIX_HOME");
         home_.reset();
-        SetMessageHook({});
+        messages_.reset();
     }
 
     void pricesReachRowsAndTickers() {
@@ -190,12 +184,12 @@ private Q_SLOTS:
         Button(window, "删除自选")->click();
         QCOMPARE(home_->Read("gplist.ini"), kBegin + modified + added + kEnd);
         QCOMPARE(List(window)->Model().rowCount(), 5);
-        QVERIFY(messages_.isEmpty());
+        QVERIFY(messages_->texts.isEmpty());
 
         List(window)->clearSelection();
         Button(window, "提醒设置")->click();
         Button(window, "查看分时图")->click();
-        QCOMPARE(messages_, (QStringList{"请选择股票", "请选择股票"}));
+        QCOMPARE(messages_->texts, (QStringList{"请选择股票", "请选择股票"}));
     }
 
     void codeBoxRules() {
@@ -209,15 +203,15 @@ private Q_SLOTS:
         };
         for (const Case& c : {Case{"输入股票代码", ""}, Case{"SZ000001", "sz000001#打开股票"},
                               Case{"12345a", ""}, Case{"600000", "sh600000#打开股票"}}) {
-            messages_.clear();
+            messages_->Clear();
             opened.clear();
             Field(window, "codeBox")->setText(c.typed);
             Button(window, "打开股票")->click();
             if (c.opens.isEmpty()) {
-                QCOMPARE(messages_, QStringList{"请输入6位数字的股票代码"});
+                QCOMPARE(messages_->texts, QStringList{"请输入6位数字的股票代码"});
                 QCOMPARE(opened.count(), 0);
             } else {
-                QVERIFY(messages_.isEmpty());
+                QVERIFY(messages_->texts.isEmpty());
                 QCOMPARE(opened.count(), 1);
                 QCOMPARE(opened[0][0].toString(), c.opens);
             }
@@ -327,9 +321,8 @@ private:
         quotes.Dispatch(QuoteLine(code, "10:00:00", price, 13) + "\n");
     }
 
-    QStringList messages_;
-    fs::path previous_;
-    std::unique_ptr<TempFolder> home_;
+    std::unique_ptr<MessageRecorder> messages_;
+    std::unique_ptr<WorkingFolder> home_;
     std::unique_ptr<TestHttpServer> server_;
     std::mutex pricesLock_;
     std::map<std::string, double> prices_;
