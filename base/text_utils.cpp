@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "base/gbk_text.h"
+#include "base/number_format.h"
 
 bool IsIndexCode(const std::string& code) {
     return code.find("sh000001") != std::string::npos ||
@@ -47,9 +47,7 @@ std::string FormatAmount(double yuan) {
         shown = magnitude * 0.0001;
         unit = &kWan;
     }
-    char number[400];
-    std::snprintf(number, sizeof number, "%.2f", shown);
-    return (yuan < 0 ? "-" : "") + std::string(number) + *unit;
+    return (yuan < 0 ? "-" : "") + FormatFixed(shown, 2) + *unit;
 }
 
 namespace {

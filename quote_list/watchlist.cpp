@@ -56,8 +56,10 @@ void Watchlist::FollowRows() const {
 
 int Watchlist::AddEntry(const std::string& entry) {
     if (entry.empty()) return -1;
-    const int row = AppendEntryRow(EntryCode(entry), entry);
+    const std::string code = EntryCode(entry);
+    const int row = AppendEntryRow(code, entry);
     SaveWatchlist();
+    if (quotes_ != nullptr && code.size() == 8) quotes_->Follow(code, nullptr);
     return row;
 }
 

@@ -46,8 +46,9 @@ public:
     // poll list as it is and is followed with no window.
     void FollowRows() const;
 
-    // Appends a row for entry and saves; returns the new row (to select and
-    // show), or -1 for an empty entry. The poll does not learn of the code.
+    // Appends a row for entry, saves and follows its code at once (as at
+    // start), so the row has prices at the next cycle and its limits work.
+    // Returns the new row (to select and show), or -1 for an empty entry.
     int AddEntry(const std::string& entry);
     // Replaces the row's entry and code and saves; false for a bad row or an
     // empty entry.

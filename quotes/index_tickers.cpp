@@ -1,7 +1,5 @@
 #include "quotes/index_tickers.h"
 
-#include <cstdio>
-
 #include "base/field_list.h"
 #include "base/gbk_text.h"
 #include "base/number_format.h"
@@ -37,10 +35,8 @@ IndexTickerLook LookOfIndexTicker(const std::string& text) {
     // Without a previous close the percentage has no base: show 0.00 rather
     // than a division by zero.
     const double percent = previous > 0 ? (value - previous) / previous * 100 : 0;
-    char figures[96];
-    std::snprintf(figures, sizeof figures, "%.2f    %.2f    %.2f%%", value, value - previous,
-                  percent);
-    look.text += figures;
+    look.text += FormatFixed(value, 2) + "    " + FormatFixed(value - previous, 2) + "    " +
+                 FormatFixed(percent, 2) + "%";
     look.colour = ColourAgainst(value, previous);
     return look;
 }

@@ -1,9 +1,9 @@
 #include "watchlist_window/stock_entry_form.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "base/gbk_text.h"
+#include "base/number_format.h"
 #include "base/text_utils.h"
 #include "quotes/stock_code.h"
 #include "quotes/stock_directory.h"
@@ -20,9 +20,7 @@ std::string NameOrNoData(const std::string& code, const StockDirectory& director
 }
 
 std::string Limit(const std::string& text) {
-    char formatted[64];
-    std::snprintf(formatted, sizeof formatted, "%.2f", ParseDouble(text));
-    return formatted;
+    return FormatFixed(ParseDouble(text), 2);
 }
 
 }  // namespace

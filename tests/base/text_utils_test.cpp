@@ -12,15 +12,15 @@ TEST(TextUtilsTest, FormatAmountPicksItsUnit) {
     const Case cases[] = {
         {0, "0.00元"},        {5999.99, "5999.99元"},   {6000, "0.60万"},
         {-6000, "-0.60万"},   {99999999, "10000.00万"}, {100000000, "1.00亿"},
-        {-2.5e9, "-25.00亿"}, {-1.5, "-1.50元"},        {1e300, ""},
+        {-2.5e9, "-25.00亿"}, {-1.5, "-1.50元"},
     };
-    for (const Case& c : cases) {
-        if (*c.shown == '\0') {
-            EXPECT_FALSE(FormatAmount(c.yuan).empty()) << "a huge figure still formats";
-            continue;
-        }
-        EXPECT_EQ(GbkToUtf8(FormatAmount(c.yuan)), c.shown) << c.yuan;
-    }
+    for (const Case& c : cases) EXPECT_EQ(GbkToUtf8(FormatAmount(c.yuan)), c.shown) << c.yuan;
+    // A figure far beyond any real one still comes out whole: all 293 digits
+    // of 1e292 (the nearest double) before the point.
+    const std::string huge = GbkToUtf8(FormatAmount(1e300));
+    EXPECT_EQ(huge.size(), 293u + 3 + std::string("亿").size());
+    EXPECT_EQ(huge.substr(0, 20), "10000000000000000132");
+    EXPECT_EQ(huge.substr(huge.size() - 13), "5510656.00亿");
 }
 
 TEST(TextUtilsTest, IndexCodes) {

@@ -134,6 +134,14 @@ TEST_F(WatchlistTest, DeleteStopsPollingAndDropLimitsShortensTheEntry) {
                                                            "sh600000", "sz000001", "sh600000"}));
     EXPECT_EQ(quotes.PollSelection(), "");
 
+    // A stock added later is followed at once and asked for alone next.
+    list.AddEntry("sz000002#" + Gbk("万科A") + "#1.00#");
+    EXPECT_EQ(quotes.PollList().back(), "sz000002");
+    EXPECT_EQ(quotes.PollSelection(), "sz000002");
+    ASSERT_TRUE(quotes.SeriesOf("sz000002").has_value());
+    EXPECT_TRUE(quotes.WakeRequested());
+    list.DeleteRow(6);
+
     EXPECT_EQ(list.DropLimits(pufa), (std::vector<int>{3, 5}));
     const std::string shortened = "sh600000#" + Gbk("浦发银行");
     EXPECT_EQ(Saved(), kBegin + shortened + "\r\n" + pingan + "\r\n" + shortened + "\r\n" + kEnd);

@@ -192,6 +192,25 @@ private Q_SLOTS:
         QCOMPARE(messages_->texts, (QStringList{"请选择股票", "请选择股票"}));
     }
 
+    // A stock added while the program runs gets its prices at once, and its
+    // limit works.
+    void anAddedStockGetsPricesAndAlerts() {
+        QuoteManager quotes;
+        MainWindow window(directory_, quotes);
+        window.show();
+        QTRY_COMPARE(Cell(window, 3, kColPrice), QString("10.50"));
+        SetPrice("sh600036", 12.0);
+        AnswerEditDialog([](StockEditDialog& dialog) {
+            Field(dialog, "code")->setText("600036");
+            Field(dialog, "upper")->setText("11");
+            PressOk(dialog);
+        });
+        Button(window, "加入自选")->click();
+        QTRY_COMPARE(Cell(window, 5, kColPrice), QString("12.00"));
+        QTRY_VERIFY(PopupOf(Gbk("sh600036#招商银行#0.00#11.00#")) != nullptr);
+        delete PopupOf(Gbk("sh600036#招商银行#0.00#11.00#"));
+    }
+
     void codeBoxRules() {
         QuoteManager quotes;
         MainWindow window(directory_, quotes);

@@ -1,4 +1,5 @@
 #include "tools/market/chart_picture.h"
+#include "base/number_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +11,6 @@ constexpr int kLeft = 48, kRight = kChartWidth - 8;
 constexpr int kPriceTop = 8, kPriceBottom = 206;
 constexpr int kVolumeTop = 220, kVolumeBottom = 284;
 constexpr int kTimeRow = 289;
-
-std::string Format(const char* format, double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 struct Scale {
     double low, high;
@@ -37,8 +32,8 @@ void DrawFrame(ChartCanvas& canvas, const Scale& prices) {
     for (int line = 0; line <= 4; ++line) {
         const double value = prices.high - (prices.high - prices.low) * line / 4;
         const int y = kPriceTop + (kPriceBottom - kPriceTop) * line / 4;
-        canvas.Text(kLeft - 4 - ChartCanvas::TextWidth(Format("%.2f", value)),
-                    std::clamp(y - 2, 0, kPriceBottom - 5), Format("%.2f", value), Ink::kLabel);
+        canvas.Text(kLeft - 4 - ChartCanvas::TextWidth(FormatFixed(value, 2)),
+                    std::clamp(y - 2, 0, kPriceBottom - 5), FormatFixed(value, 2), Ink::kLabel);
     }
 }
 

@@ -5,17 +5,8 @@
 #include <cstdio>
 
 #include "base/gbk_text.h"
+#include "base/number_format.h"
 #include "tools/market/market_random.h"
-
-namespace {
-
-std::string Number(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-}  // namespace
 
 MoneyFlow FlowOf(const MarketQuote& quote, int ordinal) {
     MoneyFlow flow;
@@ -53,11 +44,11 @@ std::string FundFlowRecord(const MarketQuote& quote, const MoneyFlow& flow) {
     const StockInfo& stock = *quote.stock;
     const double change = quote.price > 0 ? (quote.price / quote.prevClose - 1) * 100 : 0;
     std::string record = stock.code.substr(2) + ',' + stock.name + ',' +
-                         Number("%.2f", quote.price) + ',' + Number("%.2f", change);
+                         FormatFixed(quote.price, 2) + ',' + FormatFixed(change, 2);
     const double nets[] = {flow.MainNet(), flow.net[0], flow.net[1], flow.net[2], flow.net[3]};
     for (const double net : nets) {
-        record += ',' + Number("%.0f", net);
-        record += ',' + Number("%.2f", quote.amount > 0 ? net / quote.amount * 100 : 0.0);
+        record += ',' + FormatFixed(net, 0);
+        record += ',' + FormatFixed(quote.amount > 0 ? net / quote.amount * 100 : 0.0, 2);
     }
     return record;
 }
@@ -77,12 +68,12 @@ std::string MoneyFlowPage(const MarketQuote& quote, const MoneyFlow& flow, bool 
                        "<th>净额</th></tr>\r\n";
     for (std::size_t size = 0; size < 4; ++size) {
         page += std::string("<tr><td>") + kSizeNames[size] + "</td><td title=\"" +
-                kInflowWords[size] + "\">" + Number("%.2f", flow.inflow[size] / 10000) +
+                kInflowWords[size] + "\">" + FormatFixed(flow.inflow[size] / 10000, 2) +
                 "</td><td title=\"" + kOutflowWords[size] + "\">" +
-                Number("%.2f", flow.outflow[size] / 10000) + "</td><td>" +
-                Number("%.2f", flow.net[size] / 10000) + "</td></tr>\r\n";
+                FormatFixed(flow.outflow[size] / 10000, 2) + "</td><td>" +
+                FormatFixed(flow.net[size] / 10000, 2) + "</td></tr>\r\n";
     }
-    page += "<tr><td>主力净额</td><td colspan=\"3\">" + Number("%.2f", flow.MainNet() / 10000) +
+    page += "<tr><td>主力净额</td><td colspan=\"3\">" + FormatFixed(flow.MainNet() / 10000, 2) +
             "</td></tr>\r\n</table>\r\n<p>" + quote.date + " " + quote.time +
             "</p>\r\n</body>\r\n</html>\r\n";
     return utf8 ? page : Utf8ToGbk(page);
