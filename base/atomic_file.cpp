@@ -15,6 +15,14 @@ bool ReplaceFile(const std::string& temporary, const std::string& target) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view content) {
+    // A target its owner made read-only is left as it is (a rename would
+    // replace it all the same); an existing target keeps its mode.
+    mode_t mode = 0644;
+    struct stat existing {};
+    if (stat(path.c_str(), &existing) == 0) {
+        if ((existing.st_mode & S_IWUSR) == 0 || access(path.c_str(), W_OK) != 0) return false;
+        mode = existing.st_mode & 07777;
+    }
     std::vector<char> name(path.begin(), path.end());
     const char suffix[] = ".tmp-XXXXXX";
     name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the NUL
@@ -22,7 +30,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content) {
     if (fd < 0) return false;
     const std::string temporary(name.data());
     // mkstemp makes the file 0600; settings and data files are ordinary files.
-    bool ok = WriteAll(fd, content) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
+    bool ok = WriteAll(fd, content) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     ok = (close(fd) == 0) && ok;
     if (!ok) {
         std::remove(temporary.c_str());

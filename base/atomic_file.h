@@ -6,7 +6,9 @@
 
 // Writes content to path through a temporary file in the same folder.
 // Returns true when the new content is in place; on failure the target is
-// untouched and no temporary file is left behind.
+// untouched and no temporary file is left behind. A read-only target is not
+// written (false); an existing target keeps its permission bits, a new one
+// gets 0644.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
 
 // Moves an already written temporary file over target (same folder); false

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -14,6 +16,23 @@ namespace {
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/') folder.push_back('/');
     return folder;
+}
+
+// A relative QUOVIX_HOME names a folder under the current folder at its first
+// use; it keeps naming that folder once the folder is made current.
+std::string AbsoluteHome(const std::string& home) {
+    static std::mutex lock;
+    static std::map<std::string, std::string> resolved;
+    std::lock_guard guard(lock);
+    auto found = resolved.find(home);
+    if (found == resolved.end()) {
+        std::error_code error;
+        const fs::path absolute = fs::absolute(home, error);
+        found =
+            resolved.emplace(home, WithSlash(error ? home : absolute.lexically_normal().string()))
+                .first;
+    }
+    return found->second;
 }
 
 }  // namespace
@@ -28,7 +47,7 @@ std::string ExecutableFolder() {
 std::string GetProgramFolder(bool makeCurrent) {
     std::string folder;
     if (const char* home = std::getenv("QUOVIX_HOME"); home != nullptr && *home != '\0') {
-        folder = WithSlash(home);
+        folder = AbsoluteHome(home);
     } else {
         folder = ExecutableFolder();
         if (access(folder.c_str(), W_OK) != 0) {

@@ -32,6 +32,13 @@ TEST(ProgramPathsTest, WorkingFolderFollowsQuovixHome) {
     ::setenv("QUOVIX_HOME", (folder / "profile").c_str(), 1);
     EXPECT_EQ(GetProgramFolder(true), folder / "profile/");
     EXPECT_EQ(fs::current_path(), fs::path(folder / "profile"));
+    // A relative profile names a folder under the current one, and keeps
+    // naming it once that folder is current.
+    fs::current_path(folder.Path());
+    ::setenv("QUOVIX_HOME", "relative", 1);
+    EXPECT_EQ(GetProgramFolder(true), folder / "relative/");
+    EXPECT_EQ(GetProgramFolder(true), folder / "relative/");
+    EXPECT_TRUE(fs::is_directory(folder / "relative"));
     ::unsetenv("QUOVIX_HOME");
     fs::current_path(previous);
     const std::string exeFolder = ExecutableFolder();
