@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "base/gbk_text.h"
+#include "base/number_format.h"
 
 bool IsIndexCode(const std::string& code) {
     return code.find("sh000001") != std::string::npos ||
@@ -31,6 +31,14 @@ std::string UrlEncode(const std::string& text) {
     return out;
 }
 
+void ReplacePlaceholder(std::string& text, std::string_view placeholder, std::string_view value) {
+    if (placeholder.empty()) return;
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+}
+
 std::string Utf8ToAnsi(const std::string& utf8) {
     return Utf8ToGbk(utf8);
 }
@@ -47,9 +55,7 @@ std::string FormatAmount(double yuan) {
         shown = magnitude * 0.0001;
         unit = &kWan;
     }
-    char number[400];
-    std::snprintf(number, sizeof number, "%.2f", shown);
-    return (yuan < 0 ? "-" : "") + std::string(number) + *unit;
+    return (yuan < 0 ? "-" : "") + FormatFixed(shown, 2) + *unit;
 }
 
 namespace {
