@@ -362,15 +362,12 @@ void StockDetailWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void StockDetailWindow::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            event->accept();
-            return;
-        default:
-            QWidget::keyPressEvent(event);
-    }
+    // Enter and Escape neither close the window nor act.
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void StockDetailWindow::closeEvent(QCloseEvent* event) {

@@ -157,33 +157,20 @@ TEST(DetailLayoutTest, SlotsAcrossTheChartAreaOfEachMode) {
         PixelRect client;
         PixelRect slot0, slot241, chart;
     };
+    // clang-format off
     const Case cases[] = {
         // 508 pixels for the chart: a step of 2, "15:00" starts 484 right of the area's left.
-        {DisplayMode::Standard,
-         false,
-         {0, 0, 638, 309},
-         {2, 61, 4, 229},
-         {484, 61, 486, 229},
-         {2, 61, 484, 229}},
-        {DisplayMode::Standard,
-         true,
-         {0, 0, 493, 309},
-         {2, 61, 4, 229},
-         {484, 61, 486, 229},
-         {2, 61, 484, 229}},
-        {DisplayMode::Compact,
-         false,
-         {0, 0, 518, 169},
-         {2, 61, 4, 149},
-         {484, 61, 486, 149},
-         {2, 61, 484, 149}},
-        {DisplayMode::Compact,
-         false,
-         {0, 0, 200, 169},
-         {2, 61, 3, 149},
-         {243, 61, 244, 149},
-         {2, 61, 243, 149}},
+        {DisplayMode::Standard, false, {0, 0, 638, 309},
+         {2, 61, 4, 229}, {484, 61, 486, 229}, {2, 61, 484, 229}},
+        {DisplayMode::Standard, true, {0, 0, 493, 309},
+         {2, 61, 4, 229}, {484, 61, 486, 229}, {2, 61, 484, 229}},
+        {DisplayMode::Compact, false, {0, 0, 518, 169},
+         {2, 61, 4, 149}, {484, 61, 486, 149}, {2, 61, 484, 149}},
+        // Too narrow for two pixels a minute: one.
+        {DisplayMode::Compact, false, {0, 0, 200, 169},
+         {2, 61, 3, 149}, {243, 61, 244, 149}, {2, 61, 243, 149}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         MinuteSlots slots = MakeMinuteSlots();
         LayoutSlots(slots, c.mode, c.client, c.index);

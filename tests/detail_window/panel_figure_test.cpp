@@ -79,6 +79,13 @@ protected:
         }
     }
 
+    void SetMainFlow(double superIn, double superOut, double largeIn, double largeOut) {
+        flow_.amounts[MoneyFlow::kSuperLargeIn] = superIn;
+        flow_.amounts[MoneyFlow::kSuperLargeOut] = superOut;
+        flow_.amounts[MoneyFlow::kLargeIn] = largeIn;
+        flow_.amounts[MoneyFlow::kLargeOut] = largeOut;
+    }
+
     bool filled_ = false;
     StockQuote quote_;
     MoneyFlow flow_{};
@@ -88,10 +95,7 @@ protected:
 
 TEST_F(PanelTest, StandardPanelOfAStock) {
     FillQuote();
-    flow_.amounts[MoneyFlow::kSuperLargeIn] = 5000000;
-    flow_.amounts[MoneyFlow::kSuperLargeOut] = 3000000;
-    flow_.amounts[MoneyFlow::kLargeIn] = 12345000;
-    flow_.amounts[MoneyFlow::kLargeOut] = 10000000;
+    SetMainFlow(5000000, 3000000, 12345000, 10000000);
     flow_.amounts[MoneyFlow::kSmallOut] = 1000;
     const PanelFigure figure = Panel("sh600000", DisplayMode::Standard);
     EXPECT_EQ(Row(figure, 26), (std::vector<Shown>{
@@ -132,10 +136,7 @@ TEST_F(PanelTest, StandardPanelOfAStock) {
 
 TEST_F(PanelTest, MainNetBelowZeroIsGreen) {
     FillQuote();
-    flow_.amounts[MoneyFlow::kSuperLargeIn] = 5000000;
-    flow_.amounts[MoneyFlow::kSuperLargeOut] = 3000000;
-    flow_.amounts[MoneyFlow::kLargeIn] = 2000000;
-    flow_.amounts[MoneyFlow::kLargeOut] = 6000000;
+    SetMainFlow(5000000, 3000000, 2000000, 6000000);
     EXPECT_DOUBLE_EQ(MainNet(flow_), -2000000);
     const PanelFigure figure = Panel("sh600000", DisplayMode::Standard);
     EXPECT_TRUE(Has(figure, {"主力净额: -200.00万", G, 503, 269}));
