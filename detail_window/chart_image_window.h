@@ -32,7 +32,6 @@ public:
     // Fetches the picture of kind for the key's code.
     void ShowChart(ChartKind kind);
 
-    const std::string& Key() const { return key_; }
     ChartKind Kind() const { return kind_; }
     // The picture area, showing the picture or nothing.
     QLabel* Picture() const { return picture_; }

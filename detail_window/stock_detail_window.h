@@ -46,7 +46,6 @@ public:
                       QWidget* parent = nullptr);
     ~StockDetailWindow() override;
 
-    void SetKey(const std::string& key) { key_ = key; }
     // Clears and refills the window for its key: follows the code, applies
     // the display options of data/opt.ini, shows the window the first time.
     void Reload();

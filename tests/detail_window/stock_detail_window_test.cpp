@@ -107,6 +107,7 @@ private Q_SLOTS:
         QCOMPARE(window->Mode(), DisplayMode::Compact);
         QCOMPARE(window->size(), QSize(518, 169));
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(window->TopMost(), StockDetailWindow::TopMostFlag::Top);
         QVERIFY(window->isVisible());
         QCOMPARE(CheckedEntries(window->ShowMenu()), QStringList{"紧凑模式"});
         QCOMPARE(CheckedEntries(window->TopMenu()), QStringList{"窗口置顶"});
@@ -131,10 +132,7 @@ private Q_SLOTS:
     }
 
     void captionBeforeAndAfterData() {
-        DetailWorkerSettings quiet;
-        quiet.historyTemplate = "";
-        quiet.moneyFlowTemplate = "";
-        DetailWindows windows(*quotes_, {}, quiet);
+        DetailWindows windows(*quotes_, {}, Quiet());
         windows.OpenDetailWindow("sz000001#" + Gbk("打开股票"), nullptr);
         StockDetailWindow* window = windows.OpenWindows().at(0);
         QCOMPARE(window->CaptionText(), QStringLiteral("打开股票(sz000001)*"));
@@ -186,21 +184,27 @@ private Q_SLOTS:
     }
 
     void theWheelMovesThroughTheOpenersList() {
+        DetailWindows windows(*quotes_, {}, Quiet());
         ListOpener hall({"sh600000#a", "sz000001#b"});
-        windows_->OpenDetailWindow("sh600000#a", &hall);
-        StockDetailWindow* window = windows_->OpenWindows().at(0);
+        windows.OpenDetailWindow("sh600000#a", &hall);
+        StockDetailWindow* window = windows.OpenWindows().at(0);
         QWheelEvent down(QPointF(100, 100), window->mapToGlobal(QPointF(100, 100)), {},
                          QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QApplication::sendEvent(window, &down);
         QCOMPARE(window->State().Code(), std::string("sz000001"));
+        QCOMPARE(window->CaptionText(), QStringLiteral("b(sz000001)*"));
         QVERIFY(quotes_->FindDetailWindow("sh600000") == nullptr);
         QVERIFY(quotes_->FindDetailWindow("sz000001") == window->Listener());
-        // The earlier code's quotes no longer reach the window.
+        // The earlier code's quotes no longer reach the window; the new code's do.
         quotes_->Dispatch(QuoteLine("sh600000", "10:00:00", 10.5) + "\n");
-        QTRY_VERIFY(window->State().LatestIndex() > 200);
-        QVERIFY(window->CaptionText().endsWith("(sz000001)"));
+        QCoreApplication::processEvents();
+        QCOMPARE(window->CaptionText(), QStringLiteral("b(sz000001)*"));
+        quotes_->Dispatch(QuoteLine("sz000001", "10:01:00", 10.5) + "\n");
+        QTRY_COMPARE(window->CaptionText(), QStringLiteral("浦发银行(sz000001)"));
+        QCOMPARE(window->State().LatestIndex(), 31);
         QApplication::sendEvent(window, &down);  // the last entry: nothing changes
         QCOMPARE(window->State().Code(), std::string("sz000001"));
+        QCOMPARE(window->State().LatestIndex(), 31);
     }
 
     void thePictureWindowBelowTheDetailWindow() {
@@ -261,6 +265,13 @@ private Q_SLOTS:
     }
 
 private:
+    // A worker that asks for nothing: the window lives on the quotes it is given.
+    static DetailWorkerSettings Quiet() {
+        DetailWorkerSettings quiet;
+        quiet.historyTemplate = "";
+        quiet.moneyFlowTemplate = "";
+        return quiet;
+    }
     StockDetailWindow* Open(const std::string& key) {
         windows_->OpenDetailWindow(key, nullptr);
         return windows_->OpenWindows().back();
