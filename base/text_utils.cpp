@@ -31,6 +31,14 @@ std::string UrlEncode(const std::string& text) {
     return out;
 }
 
+void ReplacePlaceholder(std::string& text, std::string_view placeholder, std::string_view value) {
+    if (placeholder.empty()) return;
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+}
+
 std::string Utf8ToAnsi(const std::string& utf8) {
     return Utf8ToGbk(utf8);
 }

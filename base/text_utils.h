@@ -9,6 +9,11 @@ bool IsIndexCode(const std::string& code);
 // Every byte other than an ASCII letter or digit as "%XX" (upper-case hex).
 std::string UrlEncode(const std::string& text);
 
+// Replaces every occurrence of placeholder (such as "***ID***") in text by
+// value, from left to right; a value that contains the placeholder is not
+// searched again.
+void ReplacePlaceholder(std::string& text, std::string_view placeholder, std::string_view value);
+
 // UTF-8 to the ANSI code page (GBK); invalid or unmappable input becomes "?".
 std::string Utf8ToAnsi(const std::string& utf8);
 

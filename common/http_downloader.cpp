@@ -227,11 +227,19 @@ HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer
 }
 
 int HttpDownloader::FetchText(const std::string& url, std::string& text) {
+    return Fetch(url, text, true);
+}
+
+int HttpDownloader::FetchBytes(const std::string& url, std::string& bytes) {
+    return Fetch(url, bytes, false);
+}
+
+int HttpDownloader::Fetch(const std::string& url, std::string& text, bool cutAtNul) {
     text.clear();
     bool tooLong = false;
     HttpTransfer transfer{kTextBlockSize, limits_.textConnect, limits_.textStall, nullptr,
                           [&](std::string_view block) {
-                              block = block.substr(0, block.find('\0'));
+                              if (cutAtNul) block = block.substr(0, block.find('\0'));
                               const std::size_t bound = limits_.maxTextSize;
                               if (block.size() > bound - std::min(bound, text.size())) {
                                   tooLong = true;

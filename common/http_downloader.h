@@ -65,6 +65,8 @@ public:
     // appended up to its first NUL byte. A text that would grow past the bound
     // ends the transfer at once with 203 and an empty text.
     int FetchText(const std::string& url, std::string& text);
+    // As FetchText, but every byte is kept: for binary answers (pictures).
+    int FetchBytes(const std::string& url, std::string& bytes);
     // GET into an open file at its current position, showing progress on view.
     // 0, or 201 when the URL cannot be opened, the file cannot be written or
     // the body grows past the file bound (what arrived stays in the file).
@@ -89,6 +91,7 @@ private:
     enum class Outcome { kNoSession, kNotOpened, kOpened };
 
     Outcome Run(const std::string& url, HttpTransfer& transfer);
+    int Fetch(const std::string& url, std::string& text, bool cutAtNul);
 
     std::stop_token stop_;
     std::string referer_;

@@ -2,6 +2,7 @@
 
 #include "base/field_list.h"
 #include "base/gbk_text.h"
+#include "base/text_utils.h"
 #include "quotes/stock_directory.h"
 
 namespace {
@@ -10,21 +11,14 @@ constexpr std::string_view kPageTemplate =
     "/EM_DataCenter/JS.aspx?type=FF&sty=HFF&st=4&sr=true&p=***PAGE***&ps=***PAGE_S***"
     "&js=var%20eymKlJPK={pages:(pc),date:%22(ud)%22,data:[(x)]}&mkt=1&stat=1&rt=***RT***";
 
-void ReplaceAll(std::string& text, std::string_view placeholder, const std::string& value) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size())) {
-        text.replace(at, placeholder.size(), value);
-    }
-}
-
 }  // namespace
 
 std::string MainForcePageUrl(const std::string& serviceRoot, int page, int pageSize,
                              long long minutesSinceEpoch) {
     std::string url = serviceRoot + std::string(kPageTemplate);
-    ReplaceAll(url, "***PAGE_S***", std::to_string(pageSize));
-    ReplaceAll(url, "***PAGE***", std::to_string(page));
-    ReplaceAll(url, "***RT***", std::to_string(minutesSinceEpoch));
+    ReplacePlaceholder(url, "***PAGE_S***", std::to_string(pageSize));
+    ReplacePlaceholder(url, "***PAGE***", std::to_string(page));
+    ReplacePlaceholder(url, "***RT***", std::to_string(minutesSinceEpoch));
     return url;
 }
 

@@ -36,6 +36,23 @@ TEST(TextUtilsTest, UrlEncodeEscapesEverythingButLettersAndDigits) {
     EXPECT_EQ(UrlEncode(std::string("\0\xFF", 2)), "%00%FF");
 }
 
+TEST(TextUtilsTest, ReplacePlaceholderReplacesEveryOccurrenceOnce) {
+    struct Case {
+        std::string text, placeholder, value, replaced;
+    };
+    const Case cases[] = {
+        {"/a/***ID***?c=***ID***", "***ID***", "sh600000", "/a/sh600000?c=sh600000"},
+        {"***S_ID******ID***", "***ID***", "x", "***S_ID***x"},
+        {"***ID***", "***ID***", "<***ID***>", "<***ID***>"},
+        {"no mark", "***ID***", "x", "no mark"},
+        {"***TM***", "***TM***", "", ""},
+    };
+    for (Case c : cases) {
+        ReplacePlaceholder(c.text, c.placeholder, c.value);
+        EXPECT_EQ(c.text, c.replaced) << c.placeholder << " in " << c.text;
+    }
+}
+
 TEST(TextUtilsTest, NumbersParseLikeTheCLibraryWithoutTheLocale) {
     struct Case {
         const char* text;

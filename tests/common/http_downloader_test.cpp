@@ -100,6 +100,19 @@ TEST_F(HttpDownloaderTest, FetchTextReturnsWhatTheServerSent) {
     }
 }
 
+TEST_F(HttpDownloaderTest, FetchBytesKeepsEveryByteWithinTheTextBound) {
+    std::string picture = "GIF89a";
+    for (int i = 0; i < 40000; ++i) picture += static_cast<char>(i % 256);
+    server.Serve("/p.gif", picture, 200, "image/gif");
+    HttpDownloader downloader;
+    std::string bytes = "stale";
+    EXPECT_EQ(downloader.FetchBytes(server.Url("/p.gif"), bytes), HttpDownloader::kDone);
+    EXPECT_EQ(bytes, picture);
+    downloader.SetMaxTextSize(1000);
+    EXPECT_EQ(downloader.FetchBytes(server.Url("/p.gif"), bytes), HttpDownloader::kOutOfMemory);
+    EXPECT_EQ(bytes, "");
+}
+
 TEST_F(HttpDownloaderTest, AnAddressThatCannotBeOpenedGives202AndAnEmptyText) {
     std::string refused;
     {

@@ -1,0 +1,69 @@
+#pragma once
+// What a detail window shows, without the window: its key and code, the 250
+// minute slots, the newest slot, the money flow and the window text; and the
+// rules by which quotes, the minute history and the money flow change them.
+// Used on the GUI thread only: the threads that produce the data hand over
+// copies (SeriesUpdate, a parsed history, a MoneyFlow).
+#include <string>
+#include <vector>
+
+#include "detail_window/minute_slot.h"
+#include "detail_window/money_flow.h"
+#include "quotes/minute_series.h"
+
+// What UpdateFromSeries needs of a series, copied under the quote manager's
+// lock: flag 1 (just attached) copies slots 0 ... current, flag 0 the current
+// slot alone.
+struct SeriesUpdate {
+    int current = -1;
+    int flag = 0;
+    std::vector<StockQuote> quotes;  // from slot 0 (flag 1), or the current slot
+};
+SeriesUpdate CopySeriesUpdate(const MinuteSeries& series, int flag);
+
+class DetailState {
+public:
+    DetailState();
+
+    // Clears the slots' quotes (labels and rectangles stay) and the money
+    // flow, makes slot 0 the newest, and takes the code from key; the window
+    // text becomes "(" + code + ")".
+    void Reload(const std::string& key);
+
+    // The newest slot becomes series.current; with flag 1 every earlier slot
+    // is copied; the current slot is copied only when its price is above 0,
+    // and then names the window.
+    void ApplySeriesUpdate(const SeriesUpdate& update);
+    // The slots the history filled are copied; then the last slot with a
+    // price above 0 becomes the newest and names the window.
+    void ApplyHistory(const MinuteSeries& history);
+    void SetMoneyFlow(const MoneyFlow& flow) { flow_ = flow; }
+
+    const std::string& Key() const { return key_; }
+    const std::string& Code() const { return code_; }
+    bool IsIndex() const { return index_; }
+    // Name + "(" + code + ")" once a quote named it.
+    const std::string& WindowText() const { return windowText_; }
+    // The window text when it has a "(" after its first character; else the
+    // key note + "(" + code + ")*", until the first quote with a name.
+    std::string CaptionText() const;
+
+    // -1 before the first Reload.
+    int LatestIndex() const { return latest_; }
+    // The quote of the newest slot (all zeros when there is none).
+    const StockQuote& Latest() const;
+    MinuteSlots& Slots() { return slots_; }
+    const MinuteSlots& Slots() const { return slots_; }
+    const MoneyFlow& Flow() const { return flow_; }
+
+private:
+    void NameWindow(const StockQuote& quote);
+
+    std::string key_;
+    std::string code_;
+    bool index_ = false;
+    MinuteSlots slots_;
+    int latest_ = -1;
+    MoneyFlow flow_{};
+    std::string windowText_;
+};

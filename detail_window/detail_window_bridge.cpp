@@ -1,0 +1,23 @@
+#include "detail_window/detail_window_bridge.h"
+
+#include "detail_window/stock_detail_window.h"
+#include "ui_common/post_to_gui.h"
+
+void DetailSeriesBridge::UpdateFromSeries(const MinuteSeries& series, int flag) {
+    PostToGui(window_, [window = window_, generation = generation_.load(),
+                        update = CopySeriesUpdate(series, flag)] {
+        window->ApplySeriesUpdate(generation, update);
+    });
+}
+
+void DetailWorkerBridge::HistoryDownloaded(const MinuteSeries& history) {
+    PostToGui(window_, [window = window_, generation = generation_, history] {
+        window->ApplyHistory(generation, history);
+    });
+}
+
+void DetailWorkerBridge::MoneyFlowRead(const MoneyFlow& flow) {
+    PostToGui(window_, [window = window_, generation = generation_, flow] {
+        window->ApplyMoneyFlow(generation, flow);
+    });
+}

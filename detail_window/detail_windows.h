@@ -1,0 +1,39 @@
+#pragma once
+// The application's detail-window service: opens the detail windows and owns
+// them until they close. A window already open for the key's code is brought
+// to the front instead, unless the opener always opens new windows.
+#include <QPointer>
+#include <string>
+#include <vector>
+
+#include "detail_window/detail_opener.h"
+#include "detail_window/detail_worker.h"
+#include "detail_window/stock_detail_window.h"
+
+class QuoteManager;
+
+class DetailWindows : public DetailWindowService {
+public:
+    // quotes outlives the service; addStock serves the windows' "加".
+    DetailWindows(QuoteManager& quotes, StockDetailWindow::AddStockCallback addStock,
+                  DetailWorkerSettings workerSettings = {});
+    // Closes every window that is still open.
+    ~DetailWindows() override;
+    DetailWindows(const DetailWindows&) = delete;
+    DetailWindows& operator=(const DetailWindows&) = delete;
+
+    void OpenDetailWindow(const std::string& key, DetailOpener* opener) override;
+
+    // The windows open now, oldest first.
+    std::vector<StockDetailWindow*> OpenWindows() const;
+    // An opener that goes away before its windows: they keep their place in
+    // no list and ignore the wheel from then on.
+    void ForgetOpener(const DetailOpener* opener);
+
+private:
+    QuoteManager& quotes_;
+    StockDetailWindow::AddStockCallback addStock_;
+    DetailWorkerSettings workerSettings_;
+    // A window deletes itself when it closes; its pointer here then goes null.
+    std::vector<QPointer<StockDetailWindow>> windows_;
+};

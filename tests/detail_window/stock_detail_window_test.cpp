@@ -1,0 +1,306 @@
+// Detail windows against the market simulator in a temporary working folder:
+// sizes and modes, the caption before and after data, the service that
+// raises an open window, the wheel, closing with the picture window, the
+// picture itself, and a close while the simulator stalls.
+#include "detail_window/stock_detail_window.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <filesystem>
+#include <memory>
+
+#include "base/gbk_text.h"
+#include "common/http_downloader.h"
+#include "detail_window/chart_image_window.h"
+#include "detail_window/detail_windows.h"
+#include "quotes/quote_manager.h"
+#include "tests/support/market_process.h"
+#include "tests/support/quote_test_lines.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/widget_test_main.h"
+#include "ui_common/owner_draw_button.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The simulator's market stands still at 14:20, so the day has data up to there.
+constexpr const char* kMarketTime = "2026-12-16 14:20:00";
+
+// An opener that moves through a fixed list.
+class ListOpener : public DetailOpener {
+public:
+    explicit ListOpener(std::vector<std::string> entries, bool alwaysNew = false)
+        : entries_(std::move(entries)), alwaysNew_(alwaysNew) {}
+    std::string MoveInList(int wheel) override {
+        const int next = position_ + (wheel > 0 ? -1 : 1);
+        if (next < 0 || next >= static_cast<int>(entries_.size())) return {};
+        position_ = next;
+        return entries_[static_cast<std::size_t>(next)];
+    }
+    bool AlwaysOpensNewWindow() const override { return alwaysNew_; }
+
+private:
+    std::vector<std::string> entries_;
+    bool alwaysNew_;
+    int position_ = 0;
+};
+
+QPoint Centre(const PixelRect& r) {
+    return {r.left + r.Width() / 2, r.top + r.Height() / 2};
+}
+
+}  // namespace
+
+class StockDetailWindowTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        previous_ = fs::current_path();
+        fs::current_path(home_.Path());
+        qputenv("QUOVIX_HOME", QByteArray::fromStdString(home_.Path()));
+        market_ = std::make_unique<MarketProcess>(
+            std::vector<std::string>{"--time", kMarketTime, "--log", home_ / "requests.log"});
+        QVERIFY(market_->Started());
+        std::string page;
+        HttpDownloader downloader;
+        QCOMPARE(downloader.FetchText(market_->Base() + "/qvstart/main.asp?Ver=1", page), 0);
+        home_.Write("data/main.htm", page);
+        home_.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + market_->Base() +
+                                           "\r\n[CHART_SERVICE]\r\n" + market_->Base() + "\r\n");
+    }
+    void cleanupTestCase() {
+        market_.reset();
+        fs::current_path(previous_);
+    }
+    void init() {
+        home_.Write("data/opt.ini", "[SHOW]\r\n\r\n");
+        quotes_ = std::make_unique<QuoteManager>();
+        added_.clear();
+        windows_ = std::make_unique<DetailWindows>(
+            *quotes_, [this](const std::string& code) { added_.push_back(code); });
+    }
+    void cleanup() {
+        windows_.reset();
+        quotes_.reset();
+    }
+
+    void sizesFollowTheModeAndTheIndexRule() {
+        StockDetailWindow* stock = Open("sh600000");
+        QCOMPARE(stock->size(), QSize(638, 309));
+        const std::pair<DisplayMode, QSize> modes[] = {{DisplayMode::Compact, {518, 169}},
+                                                       {DisplayMode::Minimal, {268, 72}},
+                                                       {DisplayMode::Standard, {638, 309}}};
+        for (const auto& [mode, size] : modes) {
+            stock->SetDisplayMode(mode);
+            QCOMPARE(stock->size(), size);
+            QCOMPARE(stock->Button(kCloseButton)->geometry(), QRect(size.width() - 22, 0, 22, 22));
+        }
+        QCOMPARE(Open("sh000001")->size(), QSize(493, 309));
+    }
+
+    void displayOptionsAndTheMenusCheckMarks() {
+        home_.Write("data/opt.ini", "[SHOW]\r\nshow_min|show_top|\r\n");
+        StockDetailWindow* window = Open("sz000001");
+        QCOMPARE(window->Mode(), DisplayMode::Compact);
+        QCOMPARE(window->size(), QSize(518, 169));
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(window->TopMost(), StockDetailWindow::TopMostFlag::Top);
+        QVERIFY(window->isVisible());
+        QCOMPARE(CheckedEntries(window->ShowMenu()), QStringList{"紧凑模式"});
+        QCOMPARE(CheckedEntries(window->TopMenu()), QStringList{"窗口置顶"});
+        const QRect geometry = window->geometry();
+        window->TopMenu()->actions().at(1)->trigger();  // "取消置顶"
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->geometry(), geometry);
+        QCOMPARE(CheckedEntries(window->TopMenu()), QStringList{"取消置顶"});
+    }
+
+    void doubleClicksCycleTheModes() {
+        home_.Write("data/opt.ini", "[SHOW]\r\nshow_min|\r\n");
+        StockDetailWindow* window = Open("sh600000");
+        std::vector<DisplayMode> seen;
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(100, 30));
+            seen.push_back(window->Mode());
+        }
+        QVERIFY(seen == (std::vector<DisplayMode>{DisplayMode::Standard, DisplayMode::Minimal,
+                                                  DisplayMode::Compact}));
+    }
+
+    void captionBeforeAndAfterData() {
+        DetailWindows windows(*quotes_, {}, Quiet());
+        windows.OpenDetailWindow("sz000001#" + Gbk("打开股票"), nullptr);
+        StockDetailWindow* window = windows.OpenWindows().at(0);
+        QCOMPARE(window->CaptionText(), QStringLiteral("打开股票(sz000001)*"));
+        SaveGrab(*window, "detail_before_data");
+        // One quote from the poll reaches the window through the manager.
+        quotes_->Dispatch(QuoteLine("sz000001", "10:00:00", 10.5) + "\n");
+        QTRY_COMPARE(window->CaptionText(), QStringLiteral("浦发银行(sz000001)"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("浦发银行(sz000001)"));
+        QCOMPARE(window->State().LatestIndex(), 30);
+    }
+
+    void liveDataFromTheSimulator() {
+        StockDetailWindow* window = Open("sh600000#x");
+        QTRY_VERIFY(window->State().LatestIndex() > 200);
+        QVERIFY(!window->CaptionText().endsWith('*'));
+        QTRY_VERIFY(MainNet(window->State().Flow()) != 0);
+        const PixelRect slot = window->State().Slots()[60].rect;
+        MovePointer(window, Centre(slot));
+        QCOMPARE(window->HoverSlot(), 60);
+        for (const auto& [mode, name] : {std::pair{DisplayMode::Standard, "detail_standard"},
+                                         std::pair{DisplayMode::Compact, "detail_compact"},
+                                         std::pair{DisplayMode::Minimal, "detail_minimal"}}) {
+            window->SetDisplayMode(mode);
+            SaveGrab(*window, name);
+        }
+        window->SetDisplayMode(DisplayMode::Standard);
+        MovePointer(window, QPoint(window->width() - 60, 150));
+        QCOMPARE(window->HoverSlot(), -1);
+        StockDetailWindow* index = Open("sh000001");
+        QTRY_VERIFY(index->State().LatestIndex() > 200);
+        SaveGrab(*index, "detail_index");
+        QTest::keyClick(index, Qt::Key_Escape);
+        QTest::keyClick(index, Qt::Key_Return);
+        QVERIFY(index->isVisible());
+    }
+
+    void anOpenStockIsRaisedNotOpenedAgain() {
+        StockDetailWindow* first = Open("sh600000#" + Gbk("浦发银行") + "#9.50#11.00#");
+        windows_->OpenDetailWindow("sh600000#" + Gbk("打开股票"), nullptr);
+        ListOpener hall({"sh600000"});
+        windows_->OpenDetailWindow("sh600000", &hall);
+        QCOMPARE(windows_->OpenWindows().size(), std::size_t{1});
+        QCOMPARE(windows_->OpenWindows().at(0), first);
+        ListOpener analysis({"sh600000"}, true);
+        windows_->OpenDetailWindow("sh600000", &analysis);
+        QCOMPARE(windows_->OpenWindows().size(), std::size_t{2});
+        first->Button(kAddButton)->click();
+        QCOMPARE(added_, std::vector<std::string>{"sh600000"});
+    }
+
+    void theWheelMovesThroughTheOpenersList() {
+        DetailWindows windows(*quotes_, {}, Quiet());
+        ListOpener hall({"sh600000#a", "sz000001#b"});
+        windows.OpenDetailWindow("sh600000#a", &hall);
+        StockDetailWindow* window = windows.OpenWindows().at(0);
+        QWheelEvent down(QPointF(100, 100), window->mapToGlobal(QPointF(100, 100)), {},
+                         QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window, &down);
+        QCOMPARE(window->State().Code(), std::string("sz000001"));
+        QCOMPARE(window->CaptionText(), QStringLiteral("b(sz000001)*"));
+        QVERIFY(quotes_->FindDetailWindow("sh600000") == nullptr);
+        QVERIFY(quotes_->FindDetailWindow("sz000001") == window->Listener());
+        // The earlier code's quotes no longer reach the window; the new code's do.
+        quotes_->Dispatch(QuoteLine("sh600000", "10:00:00", 10.5) + "\n");
+        QCoreApplication::processEvents();
+        QCOMPARE(window->CaptionText(), QStringLiteral("b(sz000001)*"));
+        quotes_->Dispatch(QuoteLine("sz000001", "10:01:00", 10.5) + "\n");
+        QTRY_COMPARE(window->CaptionText(), QStringLiteral("浦发银行(sz000001)"));
+        QCOMPARE(window->State().LatestIndex(), 31);
+        QApplication::sendEvent(window, &down);  // the last entry: nothing changes
+        QCOMPARE(window->State().Code(), std::string("sz000001"));
+        QCOMPARE(window->State().LatestIndex(), 31);
+    }
+
+    void thePictureWindowBelowTheDetailWindow() {
+        StockDetailWindow* window = Open("sh600000");
+        window->move(100, 100);
+        window->Button(kChartButton)->click();
+        QPointer<ChartImageWindow> chart = window->ChartWindow();
+        QVERIFY(chart);
+        QCOMPARE(chart->geometry(), QRect(100, 409, 556, 322));
+        QTRY_VERIFY(!chart->Picture()->pixmap().isNull());
+        QCOMPARE(chart->Kind(), ChartKind::Daily);
+        QVERIFY(chart->Picture()->pixmap().width() > 400);
+        SaveGrab(*chart, "chart_daily");
+
+        chart->KindButton(ChartKind::Monthly)->click();
+        QCOMPARE(chart->Kind(), ChartKind::Monthly);
+        window->move(150, 120);
+        QCOMPARE(chart->pos(), QPoint(150, 429));
+        QCOMPARE(chart->Kind(), ChartKind::Monthly);
+        chart->CloseButton()->click();
+        QVERIFY(!chart->isVisible());
+        window->Button(kChartButton)->click();
+        QVERIFY(chart->isVisible());
+        QCOMPARE(window->ChartWindow(), chart.data());
+        QTRY_COMPARE(chart->Kind(), ChartKind::Daily);
+
+        window->Button(kCloseButton)->click();
+        QVERIFY2(window->isVisible(), "closes 100 ms after the click");
+        QTRY_VERIFY(windows_->OpenWindows().empty());
+        QVERIFY(!chart);
+        QVERIFY(quotes_->FindDetailWindow("sh600000") == nullptr);
+    }
+
+    void aMissingPictureLeavesTheAreaEmpty() {
+        StockDetailWindow* window = Open("sh699999");
+        window->ShowChartImage();
+        ChartImageWindow* chart = window->ChartWindow();
+        QTRY_VERIFY(LogHas("/newchart/daily/n/sh699999.gif"));
+        QTRY_VERIFY(chart->Picture()->pixmap().isNull());
+    }
+
+    void closingStopsTheWorkerWhileTheSimulatorStalls() {
+        // Without the stop the history request would wait for an hour.
+        HttpDownloader::Limits limits;
+        limits.textStall = std::chrono::hours(1);
+        HttpDownloader::SetDefaultLimits(limits);
+        std::string answer;
+        HttpDownloader().FetchText(
+            market_->Base() + "/_control/fault?kind=silent&path=/hq/minute/sz300750&count=1",
+            answer);
+        QCOMPARE(answer, std::string("ok\n"));
+        StockDetailWindow* window = Open("sz300750");
+        QTRY_VERIFY(LogHas("/hq/minute/sz300750"));
+        window->close();
+        QVERIFY(windows_->OpenWindows().empty() || !windows_->OpenWindows().at(0)->isVisible());
+        QVERIFY(quotes_->FindDetailWindow("sz300750") == nullptr);
+        HttpDownloader::SetDefaultLimits({});
+    }
+
+private:
+    // A worker that asks for nothing: the window lives on the quotes it is given.
+    static DetailWorkerSettings Quiet() {
+        DetailWorkerSettings quiet;
+        quiet.historyTemplate = "";
+        quiet.moneyFlowTemplate = "";
+        return quiet;
+    }
+    StockDetailWindow* Open(const std::string& key) {
+        windows_->OpenDetailWindow(key, nullptr);
+        return windows_->OpenWindows().back();
+    }
+    // The pointer moves there, and the window hears of it.
+    static void MovePointer(QWidget* window, QPoint at) {
+        QCursor::setPos(window->mapToGlobal(at));
+        QTest::mouseMove(window->windowHandle(), at);
+    }
+    // The entries of menu that are checked when it pops up.
+    static QStringList CheckedEntries(QMenu* menu) {
+        menu->popup(QPoint(0, 0));
+        QStringList checked;
+        for (QAction* action : menu->actions())
+            if (action->isChecked()) checked << action->text();
+        menu->hide();
+        return checked;
+    }
+    bool LogHas(const std::string& target) const {
+        return home_.Read("requests.log").find("\t" + target + "\t") != std::string::npos;
+    }
+
+    fs::path previous_;
+    TempFolder home_;
+    std::unique_ptr<MarketProcess> market_;
+    std::unique_ptr<QuoteManager> quotes_;
+    std::unique_ptr<DetailWindows> windows_;
+    std::vector<std::string> added_;
+};
+
+QV_WIDGET_TEST_MAIN(StockDetailWindowTest)
+#include "stock_detail_window_test.moc"
