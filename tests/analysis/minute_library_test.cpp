@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/line_stream.h"
+#include "analysis/text_arena.h"
 #include "base/line_reader.h"
 #include "tests/analysis/analysis_fixtures.h"
 
@@ -199,6 +200,19 @@ TEST(StockMinutesTest, HasLowDropLooksForAOneMinuteFallOfTheLow) {
         EXPECT_EQ(library.Series(0).HasLowDrop(), c.drop) << c.what;
     }
     SetLowDropThreshold(saved);
+}
+
+TEST(TextArenaTest, KeepsShortAndLongTextsWhereTheyAre) {
+    TextArena arena;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 5000; ++i)
+        texts.push_back(std::string(1000 + i % 7, static_cast<char>('a' + i % 26)));
+    texts.push_back(std::string(3 << 20, 'L'));  // more than a block
+    texts.push_back("after the long one");
+    std::vector<std::string_view> kept;
+    for (const std::string& text : texts) kept.push_back(arena.Keep(text));
+    for (std::size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(kept[i], texts[i]) << i;
+    EXPECT_GE(arena.Capacity(), std::size_t{5000 * 1000 + (3 << 20)});
 }
 
 TEST(LineStreamTest, CutsLinesAsTheLineReaderDoes) {
