@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "analysis/desktop_open.h"
 #include "analysis/low_drop_screening.h"
@@ -129,28 +130,23 @@ void AnalysisDialog::CreateControls() {
     });
 
     auto label = [this](const QString& text) { return new QLabel(text, this); };
+    auto button = [this](Command command) { return buttons_[command]; };
+    const std::vector<std::vector<QWidget*>> rows = {
+        {label(QStringLiteral("时间:")), date_, button(kToday), button(kDescribeStock),
+         button(kLoadMinutes), button(kStockDayData)},
+        {label(QStringLiteral("当前价格涨幅(-10~+10)%:")), priceChange_,
+         label(QStringLiteral("开盘价格涨幅(-10~+10)%:")), openChange_, button(kByChange),
+         button(kLowDropMethod1)},
+        {button(kAtHigh), button(kLowNearClose), button(kRising), button(kAboveAverage),
+         button(kTableScreen), button(kTableImport)},
+        {button(kInsiderCheck), label(QStringLiteral("老鼠仓震幅(%):")), lowDrop_},
+    };
     auto* inputs = new QGridLayout;
-    inputs->addWidget(label(QStringLiteral("时间:")), 0, 0);
-    inputs->addWidget(date_, 0, 1);
-    inputs->addWidget(buttons_[kToday], 0, 2);
-    inputs->addWidget(buttons_[kDescribeStock], 0, 3);
-    inputs->addWidget(buttons_[kLoadMinutes], 0, 4);
-    inputs->addWidget(buttons_[kStockDayData], 0, 5);
-    inputs->addWidget(label(QStringLiteral("当前价格涨幅(-10~+10)%:")), 1, 0);
-    inputs->addWidget(priceChange_, 1, 1);
-    inputs->addWidget(label(QStringLiteral("开盘价格涨幅(-10~+10)%:")), 1, 2);
-    inputs->addWidget(openChange_, 1, 3);
-    inputs->addWidget(buttons_[kByChange], 1, 4);
-    inputs->addWidget(buttons_[kLowDropMethod1], 1, 5);
-    inputs->addWidget(buttons_[kAtHigh], 2, 0);
-    inputs->addWidget(buttons_[kLowNearClose], 2, 1);
-    inputs->addWidget(buttons_[kRising], 2, 2);
-    inputs->addWidget(buttons_[kAboveAverage], 2, 3);
-    inputs->addWidget(buttons_[kTableScreen], 2, 4);
-    inputs->addWidget(buttons_[kTableImport], 2, 5);
-    inputs->addWidget(buttons_[kInsiderCheck], 3, 0);
-    inputs->addWidget(label(QStringLiteral("老鼠仓震幅(%):")), 3, 1, Qt::AlignRight);
-    inputs->addWidget(lowDrop_, 3, 2);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const auto& widgets = rows[static_cast<std::size_t>(row)];
+        for (int column = 0; column < static_cast<int>(widgets.size()); ++column)
+            inputs->addWidget(widgets[static_cast<std::size_t>(column)], row, column);
+    }
 
     auto* stockColumn = new QVBoxLayout;
     stockColumn->addWidget(stocks_, 1);

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "base/gbk_text.h"
-#include "base/line_reader.h"
 #include "base/number_format.h"
 
 namespace {
@@ -83,15 +82,9 @@ bool ParseChangeBounds(const std::string& text, ChangeBounds& bounds) {
 }
 
 std::vector<StockQuote> ReadSnapshotQuotes(const std::string& path) {
-    std::vector<StockQuote> quotes;
-    LineReader reader;
-    reader.Load(path);
-    std::string line;
-    StockQuote quote;
-    while (reader.NextRawLine(line) == 0) {
-        if (quote.ParseQuoteLine(line)) quotes.push_back(quote);
-    }
-    return quotes;
+    return ReadRecords<StockQuote>(path, [](const std::string& line, StockQuote& quote) {
+        return quote.ParseQuoteLine(line);
+    });
 }
 
 bool Keeps(SnapshotRule rule, const StockQuote& q, const ChangeFilter& filter) {

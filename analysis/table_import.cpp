@@ -6,7 +6,6 @@
 #include "base/atomic_file.h"
 #include "base/field_list.h"
 #include "base/gbk_text.h"
-#include "base/line_reader.h"
 #include "base/program_paths.h"
 #include "base/text_utils.h"
 
@@ -50,15 +49,7 @@ bool ParseTableRow(const std::string& line, DirectoryEntry& row) {
 }
 
 std::vector<DirectoryEntry> ReadTableRows(const std::string& path) {
-    std::vector<DirectoryEntry> rows;
-    LineReader reader;
-    reader.Load(path);
-    std::string line;
-    DirectoryEntry row;
-    while (reader.NextRawLine(line) == 0) {
-        if (ParseTableRow(line, row)) rows.push_back(row);
-    }
-    return rows;
+    return ReadRecords<DirectoryEntry>(path, ParseTableRow);
 }
 
 Screening ScreenTableRows(const std::vector<DirectoryEntry>& rows, const std::string& date) {
