@@ -70,7 +70,7 @@ AnalysisDialog::AnalysisDialog(const StockDirectory& directory, SharedMinuteLibr
 }
 
 AnalysisDialog::~AnalysisDialog() {
-    loader_.Stop();
+    loader_.reset();
     if (job_.joinable()) job_.join();
 }
 
@@ -205,14 +205,19 @@ void AnalysisDialog::DescribeStock() {
 
 void AnalysisDialog::LoadMinutes() {
     // A press while the files are being read starts nothing.
-    loader_.Start(directory_, {MonitoringPathPrefix(folder_, Date())});
+    if (loader_ && loader_->Loading()) return;
+    loader_.reset();
+    MinuteLoadListener* listener = this;
+    loader_ = std::make_unique<MinuteLibraryLoader>(
+        directory_, own_, MinuteLoadSettings{MonitoringPathPrefix(folder_, Date())}, listener);
+    loader_->Start();
 }
 
 void AnalysisDialog::MinuteFileStarted(const std::string& path) {
     PostToGui(this, [this, path] { log_->addItem(QString::fromStdString(path)); });
 }
 
-void AnalysisDialog::MinuteLoadFinished(const std::string& loadedCount) {
+void AnalysisDialog::MinuteLoadEnded(const std::string& loadedCount) {
     PostToGui(this, [this, loadedCount] {
         AddItem(log_, loadedCount);
         setWindowTitle(QStringLiteral("ok"));

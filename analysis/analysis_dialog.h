@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -100,7 +101,7 @@ private:
 
     // MinuteLoadListener, on the loader's thread.
     void MinuteFileStarted(const std::string& path) override;
-    void MinuteLoadFinished(const std::string& loadedCount) override;
+    void MinuteLoadEnded(const std::string& loadedCount) override;
 
     const StockDirectory& directory_;
     SharedMinuteLibrary& today_;
@@ -109,7 +110,7 @@ private:
     const std::string folder_;  // the working folder, ending with "/"
 
     SharedMinuteLibrary own_;
-    MinuteLibraryLoader loader_{own_, *this};
+    std::unique_ptr<MinuteLibraryLoader> loader_;
     std::jthread job_;
 
     std::map<Command, QPushButton*> buttons_;

@@ -5,44 +5,39 @@
 #include "analysis/monitoring_files.h"
 #include "analysis/shared_minute_library.h"
 
-MinuteLoadListener::~MinuteLoadListener() = default;
-
-MinuteLibraryLoader::MinuteLibraryLoader(SharedMinuteLibrary& target, MinuteLoadListener& listener)
-    : target_(target), listener_(listener) {}
+MinuteLibraryLoader::MinuteLibraryLoader(const StockDirectory& directory,
+                                         SharedMinuteLibrary& target, MinuteLoadSettings settings,
+                                         MinuteLoadListener* listener)
+    : directory_(directory), target_(target), settings_(std::move(settings)), listener_(listener) {}
 
 MinuteLibraryLoader::~MinuteLibraryLoader() {
     Stop();
 }
 
-bool MinuteLibraryLoader::Start(const StockDirectory& directory, MinuteLoadSettings settings) {
-    if (loading_.exchange(true)) return false;
-    // A finished load's thread may still be returning from its listener call.
-    thread_ = std::jthread();
+void MinuteLibraryLoader::Start() {
+    if (thread_.joinable()) return;
     auto library = std::make_shared<MinuteLibrary>();
-    library->ResetWithDirectory(directory);
-    thread_ = std::jthread(
-        [this, library = std::move(library), settings = std::move(settings)](std::stop_token stop) {
-            for (const std::string& path : FindMonitoringFiles(settings.pathPrefix)) {
-                if (stop.stop_requested()) break;
-                listener_.MinuteFileStarted(path);
-                library->AddFile(path, stop);
-            }
-            if (stop.stop_requested()) {
-                loading_ = false;
-                return;
-            }
+    library->ResetWithDirectory(directory_);
+    loading_ = true;
+    thread_ = std::jthread([this, library = std::move(library)](std::stop_token stop) {
+        for (const std::string& path : FindMonitoringFiles(settings_.pathPrefix)) {
+            if (stop.stop_requested()) break;
+            if (listener_ != nullptr) listener_->MinuteFileStarted(path);
+            library->AddFile(path, stop);
+        }
+        if (!stop.stop_requested()) {
             target_.Replace(library);
-            const std::string count = library->LoadedCount();
-            // Cleared before the listener hears of the end, so that a new load
-            // asked for in answer to it is not refused.
+            // Ended before the listener hears of it, so that a press in
+            // answer to it starts a new load.
             loading_ = false;
-            listener_.MinuteLoadFinished(count);
-        });
-    return true;
+            if (listener_ != nullptr) listener_->MinuteLoadEnded(library->LoadedCount());
+        }
+        loading_ = false;
+    });
 }
 
 void MinuteLibraryLoader::Stop() {
+    if (!thread_.joinable()) return;
     thread_.request_stop();
-    if (thread_.joinable()) thread_.join();
-    loading_ = false;
+    thread_.join();
 }

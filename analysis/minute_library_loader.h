@@ -1,13 +1,13 @@
 #pragma once
-// Loads the monitoring files of a day into a minute library on a thread of
-// its own (the analysis dialog's 加载当前时间所有股票数据 and the main window's
-// loads into today's and yesterday's library). The new library is built
-// aside and put in place when every file is read; a stopped load leaves the
-// previous library where it was.
+// One load of a day's monitoring files into a minute library, on a thread of
+// its own (the analysis dialog's 加载当前时间所有股票数据 and the main
+// window's loads into today's and yesterday's library). The new library is
+// built aside and put in place when every file is read; a stopped load
+// leaves the previous library where it was. Whoever starts a loader owns it;
+// a press while its load runs starts nothing (Loading).
 //
-// Threads: Start, Stop and Loading on the thread that owns the loader (the
-// GUI thread); the listener is called on the loader's thread and must not
-// call Start or Stop.
+// Threads: the constructor, Start, Stop and Loading on the owner's thread
+// (the GUI thread); the listener is called on the loader's thread.
 #include <atomic>
 #include <string>
 #include <thread>
@@ -17,11 +17,11 @@ class StockDirectory;
 
 class MinuteLoadListener {
 public:
-    virtual ~MinuteLoadListener();
+    virtual ~MinuteLoadListener() = default;
     // Before each file is read, with its path.
-    virtual void MinuteFileStarted(const std::string& path) = 0;
+    virtual void MinuteFileStarted(const std::string& /*path*/) {}
     // The new library is in place; loadedCount is its LoadedCount().
-    virtual void MinuteLoadFinished(const std::string& loadedCount) = 0;
+    virtual void MinuteLoadEnded(const std::string& /*loadedCount*/) {}
 };
 
 struct MinuteLoadSettings {
@@ -32,24 +32,29 @@ struct MinuteLoadSettings {
 
 class MinuteLibraryLoader {
 public:
-    MinuteLibraryLoader(SharedMinuteLibrary& target, MinuteLoadListener& listener);
-    // Stops a running load.
+    // directory, target and listener outlive the loader.
+    MinuteLibraryLoader(const StockDirectory& directory, SharedMinuteLibrary& target,
+                        MinuteLoadSettings settings, MinuteLoadListener* listener);
     ~MinuteLibraryLoader();
     MinuteLibraryLoader(const MinuteLibraryLoader&) = delete;
     MinuteLibraryLoader& operator=(const MinuteLibraryLoader&) = delete;
 
-    // Starts a load unless one is running (then false and nothing happens).
-    // The new library takes its series from the directory here, on the
-    // calling thread, so the loader's thread never reads the directory.
-    bool Start(const StockDirectory& directory, MinuteLoadSettings settings);
-    // Ends a running load at its next file or within a few thousand lines,
-    // and waits for it; the target keeps its library.
+    // Starts the load (once). The new library takes its series from the
+    // directory here, on the calling thread, so the loader's thread never
+    // reads the directory.
+    void Start();
+    // Ends the load at its next file or within a few thousand lines and
+    // waits for the thread; the target keeps its library and the listener
+    // hears nothing more.
     void Stop();
+    // Started and not yet ended.
     bool Loading() const { return loading_.load(); }
 
 private:
+    const StockDirectory& directory_;
     SharedMinuteLibrary& target_;
-    MinuteLoadListener& listener_;
+    const MinuteLoadSettings settings_;
+    MinuteLoadListener* const listener_;
     std::atomic<bool> loading_ = false;
     std::jthread thread_;
 };

@@ -1,11 +1,13 @@
 // A whole market's monitoring day (every stock of qvmarket's market, 242
-// minutes each, about 1.3 million quote lines in the service's form) loaded
-// into a minute library; the reading alone for comparison; and the low-drop
-// screening over the loaded day.
+// minutes each: about 1.3 million quote lines in the service's form, as the
+// simulator's minute collector writes them) loaded into a minute library; the
+// reading alone for comparison; and the low-drop screening over the day.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,7 +18,7 @@
 #include "analysis/minute_library.h"
 #include "quotes/stock_directory.h"
 #include "tests/support/temp_folder.h"
-#include "tools/market/quote_lines.h"
+#include "tools/market/day_files.h"
 
 namespace {
 
@@ -24,25 +26,20 @@ struct MonitoringDay {
     TempFolder folder;
     StockDirectory directory;
     std::string path;
-    std::size_t bytes = 0;
+    double bytes = 0;
 };
 
-// Written once: the market's directory and its day up to the close, stock by
-// stock in directory order, as the minute collection writes it.
+// Written once by the simulator's minute collector: the market's directory
+// and its day, stock by stock in directory order.
 const MonitoringDay& Day() {
     static const std::unique_ptr<MonitoringDay> day = [] {
         auto made = std::make_unique<MonitoringDay>();
         const StockUniverse universe(1);
         const PriceModel model(universe);
         made->directory.Load(made->folder.Write("gpid.dat", DirectoryText(universe)));
-        const MarketMoment moment = MomentAt(*ParseMarketTime("2026-12-16 15:30:00"));
-        made->path = made->folder / "股票监测列表_20261216_1.txt";
-        std::ofstream file(made->path, std::ios::binary);
-        for (const StockInfo& stock : universe.Stocks()) {
-            const std::string answer = MinuteHistoryAnswer(model, stock, moment);
-            made->bytes += answer.size();
-            file << answer;
-        }
+        if (!WriteMonitoringDay(model, made->folder.Path(), "20261216").empty()) std::abort();
+        made->path = made->folder / MonitoringFileName("20261216");
+        made->bytes = static_cast<double>(std::filesystem::file_size(made->path));
         return made;
     }();
     return *day;
@@ -83,7 +80,7 @@ void BM_LoadMonitoringDay(benchmark::State& state) {
         malloc_trim(0);  // the next pass starts from a heap given back
         state.ResumeTiming();
     }
-    state.counters["file_MiB"] = static_cast<double>(day.bytes) / kMiB;
+    state.counters["file_MiB"] = day.bytes / kMiB;
     state.counters["added_MiB"] = resident / kMiB;
     state.counters["records_MiB"] = heap / kMiB;
     state.counters["text_MiB"] = text / kMiB;

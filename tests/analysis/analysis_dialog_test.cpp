@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,8 +17,6 @@
 #include <vector>
 
 #include "analysis/desktop_open.h"
-#include "base/service_settings.h"
-#include "common/http_downloader.h"
 #include "quotes/snapshot.h"
 #include "tests/analysis/analysis_fixtures.h"
 #include "tests/support/market_process.h"
@@ -186,47 +185,52 @@ private Q_SLOTS:
         QCOMPARE(dialog_->StockList()->count(), 1);
     }
 
-    // Monitoring files in the form of qvmarket's minute history, stocks in
-    // directory order, loaded on the dialog's worker.
+    // The whole market's day as qvmarket's minute collector writes it, and a
+    // later file in which the last stock's low falls; loaded on the dialog's
+    // worker, screened and described.
     void loadsTheMonitoringFilesOfTheDay() {
-        MarketProcess market({"--seed", "3", "--time", "2026-12-16 15:30:00"});
-        QVERIFY(market.Started());
         LoadMarketDirectory(directory_, *home_);
-        // The first 30 stocks of the directory in one file, one further down
-        // whose low falls in another.
-        std::string lines;
-        HttpDownloader downloader;
-        for (int i = 0; i < 30; ++i) {
-            std::string answer;
-            QCOMPARE(downloader.FetchText(
-                         market.Base() + "/hq/minute/" + directory_.EntryAt(i).code, answer),
-                     0);
-            lines += answer;
-        }
-        const DirectoryEntry& dropping = directory_.EntryAt(100);
-        home_->Write("gpdata3/股票监测列表_20261216_1.txt", lines);
-        home_->Write("gpdata3/股票监测列表_20261216_2.txt",
-                     DroppingMinutes(dropping.code, dropping.name));
+        QCOMPARE(std::system((MarketProcess::Program() + " --seed 3 --write-monitoring " +
+                              home_->Path() + "gpdata3 20261216")
+                                 .c_str()),
+                 0);
+        const DirectoryEntry& last = directory_.EntryAt(directory_.Count() - 1);
+        home_->Write("gpdata3/股票监测列表_20261216_1600.txt",
+                     DroppingMinutes(last.code, last.name));
         Open();
         dialog_->DateField()->setText(kDate);
         dialog_->Button(AnalysisDialog::kLoadMinutes)->click();
         dialog_->Button(AnalysisDialog::kLoadMinutes)->click();  // no second load
-        QTRY_COMPARE(dialog_->windowTitle(), QStringLiteral("ok"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog_->windowTitle(), QStringLiteral("ok"), 30000);
         const QString folder = QString::fromStdString(home_->Path());
         QCOMPARE(Items(dialog_->LogList()),
-                 (QStringList{folder + "gpdata3/股票监测列表_20261216_1.txt",
-                              folder + "gpdata3/股票监测列表_20261216_2.txt", "加载股票数:31"}));
+                 (QStringList{folder + "gpdata3/股票监测列表_20261216_1500.txt",
+                              folder + "gpdata3/股票监测列表_20261216_1600.txt",
+                              "加载股票数:" + QString::number(directory_.Count())}));
         const auto library = dialog_->OwnLibrary().Current();
-        for (int i = 0; i < 30; ++i) QCOMPARE(library->Series(i).Filled(), 242);
+        QCOMPARE(library->Series(0).Filled(), 242);
 
         // 方法1 writes its result file whole and opens it.
         dialog_->Button(AnalysisDialog::kLowDropMethod1)->click();
         const QString resultPath = folder + "gpdata2/选股结果1.txt";
-        QTRY_COMPARE(opened_, QStringList{resultPath});
-        QCOMPARE(home_->Read("gpdata2/选股结果1.txt"), dropping.code + "\r\n");
-        QCOMPARE(Items(dialog_->LogList()).last(),
-                 FromGbk(dropping.name) + "\t" + QString::fromStdString(dropping.code));
-        QCOMPARE(dialog_->windowTitle(), QStringLiteral("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(opened_, QStringList{resultPath}, 30000);
+        const std::string result = home_->Read("gpdata2/选股结果1.txt");
+        QVERIFY(result.ends_with(last.code + "\r\n"));
+        QVERIFY(Items(dialog_->LogList())
+                    .contains(FromGbk(last.name) + "\t" + QString::fromStdString(last.code)));
+        QCOMPARE(dialog_->windowTitle(),
+                 QString::number(std::count(result.begin(), result.end(), '\n')));
+
+        // The same day as today's library: a stock's minutes up to the close.
+        today_->Replace(library);
+        const std::string code = directory_.EntryAt(10).code;
+        dialog_->DateField()->setText(QString::fromStdString(code));
+        dialog_->Button(AnalysisDialog::kDescribeStock)->click();
+        const QStringList minutes = dialog_->ResultEdit()->toPlainText().split('\n');
+        QCOMPARE(minutes.size(), 251);
+        QVERIFY(minutes[1].startsWith("id=" + QString::fromStdString(code.substr(2)) + ", name="));
+        QVERIFY(minutes[242].contains(QStringLiteral(" tm=15:00 价:")));
+        QVERIFY(minutes[243].startsWith(QStringLiteral("id=, name= tm= 价:0.00")));
         SaveGrab(*dialog_, "analysis_dialog_minutes");
     }
 

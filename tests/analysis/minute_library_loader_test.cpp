@@ -15,6 +15,7 @@
 #include "analysis/monitoring_files.h"
 #include "analysis/shared_minute_library.h"
 #include "tests/analysis/analysis_fixtures.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ public:
         changed_.notify_all();
         changed_.wait(lock, [this] { return !holding_; });
     }
-    void MinuteLoadFinished(const std::string& loadedCount) override {
+    void MinuteLoadEnded(const std::string& loadedCount) override {
         std::lock_guard lock(lock_);
         finished_.push_back(loadedCount);
         changed_.notify_all();
@@ -94,14 +95,14 @@ protected:
 TEST_F(MinuteLibraryLoaderTest, ReadsTheDaysFilesInNameOrderAndPutsTheLibraryInPlace) {
     const auto before = target_.Current();
     EXPECT_FALSE(before->Ready());
-    MinuteLibraryLoader loader(target_, listener_);
+    MinuteLibraryLoader loader(directory_, target_, Day(), &listener_);
+    EXPECT_FALSE(loader.Loading());
     listener_.Hold();
-    ASSERT_TRUE(loader.Start(directory_, Day()));
+    loader.Start();
     ASSERT_TRUE(listener_.WaitForFiles(1));
     // Readers keep the old library until the new one is complete.
     EXPECT_EQ(target_.Current(), before);
     EXPECT_TRUE(loader.Loading());
-    EXPECT_FALSE(loader.Start(directory_, Day()));
     listener_.Release();
     ASSERT_TRUE(listener_.WaitForFinish(1));
 
@@ -109,31 +110,33 @@ TEST_F(MinuteLibraryLoaderTest, ReadsTheDaysFilesInNameOrderAndPutsTheLibraryInP
               (std::vector<std::string>{folder_ / "gpdata3/股票监测列表_20261216_1.txt",
                                         folder_ / "gpdata3/股票监测列表_20261216_2.txt"}));
     EXPECT_EQ(listener_.Finished(), std::vector<std::string>{Gbk("加载股票数:3")});
+    EXPECT_FALSE(loader.Loading());
     EXPECT_EQ(target_.Current()->LoadedCount(), Gbk("加载股票数:3"));
     EXPECT_FALSE(before->Ready());  // a reader's copy stays as it was
 
-    // Once done, the next load runs, on a library of its own.
+    // A day without files gives an empty library all the same.
     const auto first = target_.Current();
-    ASSERT_TRUE(loader.Start(directory_, {MonitoringPathPrefix(folder_.Path(), "20261217")}));
-    ASSERT_TRUE(listener_.WaitForFinish(2));
+    MinuteLibraryLoader next(directory_, target_,
+                             {MonitoringPathPrefix(folder_.Path(), "20261218")}, nullptr);
+    next.Start();
+    ASSERT_TRUE(Eventually([&] { return !next.Loading(); }));
+    EXPECT_TRUE(target_.Current()->Ready());
     EXPECT_EQ(target_.Current()->LoadedCount(), Gbk("加载股票数:0"));
     EXPECT_EQ(first->LoadedCount(), Gbk("加载股票数:3"));
 }
 
 TEST_F(MinuteLibraryLoaderTest, AStoppedLoadLeavesThePreviousLibrary) {
     const auto before = target_.Current();
-    {
-        MinuteLibraryLoader loader(target_, listener_);
-        listener_.Hold();
-        ASSERT_TRUE(loader.Start(directory_, Day()));
-        ASSERT_TRUE(listener_.WaitForFiles(1));
-        std::thread release([this] { listener_.Release(); });
-        loader.Stop();
-        release.join();
-        EXPECT_FALSE(loader.Loading());
-    }
-    // Whether the stop came before or after the first file, the second one
-    // was never reached or the load was complete; a half load is never seen.
+    MinuteLibraryLoader loader(directory_, target_, Day(), &listener_);
+    listener_.Hold();
+    loader.Start();
+    ASSERT_TRUE(listener_.WaitForFiles(1));
+    std::thread release([this] { listener_.Release(); });
+    loader.Stop();
+    release.join();
+    EXPECT_FALSE(loader.Loading());
+    // Whether the stop came before or after the first file was read, the
+    // load ended there or was complete: a half-read day is never in place.
     const auto after = target_.Current();
     EXPECT_TRUE(after == before || after->LoadedCount() == Gbk("加载股票数:3"));
 }
