@@ -20,9 +20,10 @@
 #include "quotes/snapshot.h"
 #include "tests/analysis/analysis_fixtures.h"
 #include "tests/support/market_process.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/widget_test_main.h"
+#include "tests/support/working_folder.h"
 #include "ui_common/gbk_qstring.h"
-#include "ui_common/message_box.h"
 
 namespace fs = std::filesystem;
 
@@ -80,15 +81,11 @@ class AnalysisDialogTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
-        messages_.clear();
         opened_.clear();
         details_.opened.clear();
-        SetMessageHook([this](const QString&, const QString& text) { messages_ << text; });
+        messages_ = std::make_unique<MessageRecorder>();
+        home_ = std::make_unique<WorkingFolder>();
         SetDesktopOpenHook([this](const QString& path) { opened_ << path; });
-        previous_ = fs::current_path();
-        home_ = std::make_unique<TempFolder>();
-        fs::current_path(home_->Path());
-        qputenv("QUOVIX_HOME", QByteArray::fromStdString(home_->Path()));
         LoadFourStocks(directory_);
         today_ = std::make_unique<SharedMinuteLibrary>();
         reloads_ = 0;
@@ -96,9 +93,8 @@ private Q_SLOTS:
 
     void cleanup() {
         dialog_.reset();
-        fs::current_path(previous_);
         home_.reset();
-        SetMessageHook({});
+        messages_.reset();
         SetDesktopOpenHook({});
     }
 
@@ -181,7 +177,7 @@ private Q_SLOTS:
 
         dialog_->PriceChangeField()->setText("ten");
         dialog_->Button(AnalysisDialog::kByChange)->click();
-        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(messages_->texts.size(), 1);
         QCOMPARE(dialog_->StockList()->count(), 1);
     }
 
@@ -326,12 +322,12 @@ private Q_SLOTS:
         QCOMPARE(dialog_->MoveInList(-120), "sz000001#" + Gbk("浦发银行"));
         QCOMPARE(dialog_->windowTitle(), QStringLiteral("2/3"));
         QCOMPARE(dialog_->MoveInList(-120), std::string());
-        QCOMPARE(messages_, QStringList{"己到最后一个"});
+        QCOMPARE(messages_->texts, QStringList{"己到最后一个"});
         QCOMPARE(dialog_->MoveInList(120), "sh600004#" + Gbk("浦发银行"));
         QCOMPARE(dialog_->MoveInList(120), "sh600000#" + Gbk("浦发银行"));
         QCOMPARE(dialog_->windowTitle(), QStringLiteral("0/3"));
         QCOMPARE(dialog_->MoveInList(120), std::string());
-        QCOMPARE(messages_.last(), QStringLiteral("己到第一个"));
+        QCOMPARE(messages_->texts.last(), QStringLiteral("己到第一个"));
         QCOMPARE(stocks->currentRow(), 0);
 
         // The view opens what was pressed: a click, then the double click.
@@ -356,13 +352,12 @@ private:
         dialog_->show();
     }
 
-    fs::path previous_;
-    std::unique_ptr<TempFolder> home_;
+    std::unique_ptr<MessageRecorder> messages_;
+    std::unique_ptr<WorkingFolder> home_;
     StockDirectory directory_;
     std::unique_ptr<SharedMinuteLibrary> today_;
     FakeDetailWindows details_;
     std::unique_ptr<AnalysisDialog> dialog_;
-    QStringList messages_;
     QStringList opened_;
     int reloads_ = 0;
 };
