@@ -1,0 +1,313 @@
+#include "analysis/analysis_dialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "analysis/desktop_open.h"
+#include "analysis/low_drop_screening.h"
+#include "analysis/monitoring_files.h"
+#include "analysis/table_import.h"
+#include "base/atomic_file.h"
+#include "base/number_format.h"
+#include "base/program_paths.h"
+#include "base/section_file.h"
+#include "base/text_utils.h"
+#include "quotes/snapshot.h"
+#include "ui_common/gbk_qstring.h"
+#include "ui_common/message_box.h"
+#include "ui_common/post_to_gui.h"
+#include "ui_common/shared_resources.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("股价分析");
+const QString kMessageCaption = QStringLiteral("Quovix");
+
+// Result texts end their lines with CR LF, as the files do.
+QString ShownText(const std::string& gbk) {
+    return FromGbk(gbk).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+std::string ItemText(const QListWidgetItem* item) {
+    return item->data(Qt::UserRole).toByteArray().toStdString();
+}
+
+}  // namespace
+
+AnalysisDialog::AnalysisDialog(const StockDirectory& directory, SharedMinuteLibrary& today,
+                               DetailWindowService& detailWindows,
+                               std::function<void()> reloadDirectory, QWidget* parent)
+    : QDialog(parent),
+      directory_(directory),
+      today_(today),
+      detailWindows_(detailWindows),
+      reloadDirectory_(std::move(reloadDirectory)),
+      folder_(GetProgramFolder()) {
+    setWindowTitle(kTitle);
+    // Modal to the main window alone: detail windows opened from here stay usable.
+    setWindowModality(Qt::WindowModal);
+    setFont(CjkFont(12));
+    UseDialogBackground(this);
+    CreateControls();
+
+    SectionFile config;
+    config.Load(folder_ + "config.ini");
+    const std::string date = config.GetValue("[GJFX_FILE_TIME_ID]");
+    if (date.empty() || date == "none" || date == "NONE")
+        SetToday();
+    else
+        date_->setText(FromGbk(date));
+    priceChange_->setText(QStringLiteral("-10,10"));
+    openChange_->setText(QStringLiteral("-10,10"));
+    lowDrop_->setText(QString::fromStdString(FormatFixed(LowDropThreshold(), 0)));
+}
+
+AnalysisDialog::~AnalysisDialog() {
+    loader_.reset();
+    if (job_.joinable()) job_.join();
+}
+
+QPushButton* AnalysisDialog::AddButton(Command command, const QString& caption) {
+    auto* button = new QPushButton(caption, this);
+    button->setAutoDefault(false);
+    buttons_[command] = button;
+    return button;
+}
+
+void AnalysisDialog::CreateControls() {
+    date_ = new QLineEdit(this);
+    priceChange_ = new QLineEdit(this);
+    openChange_ = new QLineEdit(this);
+    lowDrop_ = new QLineEdit(this);
+    log_ = new QListWidget(this);
+    stocks_ = new QListWidget(this);
+    result_ = new QPlainTextEdit(this);
+    for (QListWidget* list : {log_, stocks_}) list->setFont(ListFont());
+
+    auto connectButton = [this](Command command, const QString& caption, auto action) {
+        connect(AddButton(command, caption), &QPushButton::clicked, this, action);
+    };
+    connectButton(kToday, QStringLiteral("今天"), [this] { SetToday(); });
+    connectButton(kDescribeStock, QStringLiteral("取指定股票价格走势"),
+                  [this] { DescribeStock(); });
+    connectButton(kLoadMinutes, QStringLiteral("加载当前时间所有股票数据"),
+                  [this] { LoadMinutes(); });
+    AddButton(kStockDayData, QStringLiteral("按股票生成当天价格数据"));
+    const std::pair<Command, SnapshotRule> snapshotCommands[] = {
+        {kByChange, SnapshotRule::kChange},
+        {kAtHigh, SnapshotRule::kAtHigh},
+        {kLowNearClose, SnapshotRule::kLowNearClose},
+        {kRising, SnapshotRule::kRising},
+        {kAboveAverage, SnapshotRule::kAboveAverage}};
+    const QString snapshotCaptions[] = {
+        QStringLiteral("按涨幅分析"), QStringLiteral("当前为最高价"),
+        QStringLiteral("最低价-5%个点"), QStringLiteral("振幅大于15%"),
+        QStringLiteral("当前价大于均价")};
+    for (int i = 0; i < 5; ++i) {
+        const auto [command, rule] = snapshotCommands[i];
+        connectButton(command, snapshotCaptions[i], [this, rule] { ScreenSnapshotFile(rule); });
+    }
+    connectButton(kLowDropMethod1, QStringLiteral("方法1:当前价>平均价"),
+                  [this] { ScreenLowDropsToFile(); });
+    connectButton(kInsiderCheck, QStringLiteral("震幅大于10%(老鼠仓检测)"),
+                  [this] { CheckInsiderDrops(); });
+    connectButton(kTableScreen, QStringLiteral("同花顺 取值"), [this] { ScreenTable(); });
+    connectButton(kTableImport, QStringLiteral("同花顺 生成所有股票代码名称对应数据"),
+                  [this] { ImportTable(); });
+    connectButton(kClearStocks, QStringLiteral("清空列表"), [this] { stocks_->clear(); });
+    connectButton(kOpenDetail, QStringLiteral("查看分时图"), [this] { OpenSelected(); });
+
+    connect(stocks_, &QListWidget::itemDoubleClicked, this, [this] { OpenSelected(); });
+    connect(log_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item != nullptr) result_->setPlainText(item->text());
+    });
+
+    auto label = [this](const QString& text) { return new QLabel(text, this); };
+    auto button = [this](Command command) { return buttons_[command]; };
+    const std::vector<std::vector<QWidget*>> rows = {
+        {label(QStringLiteral("时间:")), date_, button(kToday), button(kDescribeStock),
+         button(kLoadMinutes), button(kStockDayData)},
+        {label(QStringLiteral("当前价格涨幅(-10~+10)%:")), priceChange_,
+         label(QStringLiteral("开盘价格涨幅(-10~+10)%:")), openChange_, button(kByChange),
+         button(kLowDropMethod1)},
+        {button(kAtHigh), button(kLowNearClose), button(kRising), button(kAboveAverage),
+         button(kTableScreen), button(kTableImport)},
+        {button(kInsiderCheck), label(QStringLiteral("老鼠仓震幅(%):")), lowDrop_},
+    };
+    auto* inputs = new QGridLayout;
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const auto& widgets = rows[static_cast<std::size_t>(row)];
+        for (int column = 0; column < static_cast<int>(widgets.size()); ++column)
+            inputs->addWidget(widgets[static_cast<std::size_t>(column)], row, column);
+    }
+
+    auto* stockColumn = new QVBoxLayout;
+    stockColumn->addWidget(stocks_, 1);
+    auto* stockButtons = new QHBoxLayout;
+    stockButtons->addWidget(buttons_[kClearStocks]);
+    stockButtons->addWidget(buttons_[kOpenDetail]);
+    stockColumn->addLayout(stockButtons);
+
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(log_, 3);
+    lists->addLayout(stockColumn, 1);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(inputs);
+    page->addLayout(lists, 3);
+    page->addWidget(result_, 2);
+    resize(900, 640);
+}
+
+std::string AnalysisDialog::Date() const {
+    return ToGbk(date_->text());
+}
+
+void AnalysisDialog::SetToday() {
+    date_->setText(QString::fromStdString(TodayText()));
+}
+
+void AnalysisDialog::AddItem(QListWidget* list, const std::string& gbk) {
+    auto* item = new QListWidgetItem(FromGbk(gbk), list);
+    // The exact bytes, so that a key handed to a detail window is the text as made.
+    item->setData(Qt::UserRole, QByteArray::fromStdString(gbk));
+}
+
+void AnalysisDialog::ShowResultText(const std::string& gbk) {
+    result_->setPlainText(ShownText(gbk));
+}
+
+void AnalysisDialog::ShowScreening(const Screening& screening, bool showResult) {
+    for (const ScreeningPick& pick : screening.picks) {
+        AddItem(log_, pick.logItem);
+        if (!pick.stockItem.empty()) AddItem(stocks_, pick.stockItem);
+    }
+    if (!screening.picks.empty()) setWindowTitle(QString::number(screening.picks.size()));
+    if (showResult) ShowResultText(screening.ResultText());
+}
+
+void AnalysisDialog::RunJob(std::function<std::function<void()>()> work) {
+    // One job at a time; each takes a moment, so the next simply follows.
+    if (job_.joinable()) job_.join();
+    job_ = std::jthread([this, work = std::move(work)] { PostToGui(this, work()); });
+}
+
+void AnalysisDialog::DescribeStock() {
+    ShowResultText(today_.Current()->DescribeStock(Date()));
+}
+
+void AnalysisDialog::LoadMinutes() {
+    // A press while the files are being read starts nothing.
+    if (loader_ && loader_->Loading()) return;
+    loader_.reset();
+    MinuteLoadListener* listener = this;
+    loader_ = std::make_unique<MinuteLibraryLoader>(
+        directory_, own_, MinuteLoadSettings{MonitoringPathPrefix(folder_, Date())}, listener);
+    loader_->Start();
+}
+
+void AnalysisDialog::MinuteFileStarted(const std::string& path) {
+    PostToGui(this, [this, path] { log_->addItem(QString::fromStdString(path)); });
+}
+
+void AnalysisDialog::MinuteLoadEnded(const std::string& loadedCount) {
+    PostToGui(this, [this, loadedCount] {
+        AddItem(log_, loadedCount);
+        setWindowTitle(QStringLiteral("ok"));
+    });
+}
+
+void AnalysisDialog::ScreenSnapshotFile(SnapshotRule rule) {
+    ChangeFilter filter;
+    if (rule == SnapshotRule::kChange &&
+        (!ParseChangeBounds(ToGbk(priceChange_->text()), filter.price) ||
+         !ParseChangeBounds(ToGbk(openChange_->text()), filter.open))) {
+        ShowMessage(this, kMessageCaption,
+                    QStringLiteral("涨幅范围请写成 最小值,最大值 (如 -10,10)"));
+        return;
+    }
+    RunJob([this, rule, filter, path = SnapshotPath(folder_, Date())] {
+        Screening screening = ScreenSnapshot(rule, ReadSnapshotQuotes(path), filter);
+        return [this, screening = std::move(screening)] { ShowScreening(screening, true); };
+    });
+}
+
+void AnalysisDialog::ScreenLowDropsToFile() {
+    RunJob([this, library = own_.Current(), path = LowDropResultPath(folder_)] {
+        Screening screening = ScreenLowDrops(*library);
+        MakePath(path);
+        const bool written = WriteFileAtomically(path, screening.ResultText());
+        return [this, screening = std::move(screening), written, path] {
+            ShowScreening(screening, false);
+            // A file that cannot be written is neither written nor opened.
+            if (written) OpenWithDesktop(QString::fromStdString(path));
+        };
+    });
+}
+
+void AnalysisDialog::CheckInsiderDrops() {
+    SetLowDropThreshold(ParseDouble(ToGbk(lowDrop_->text())));
+    RunJob([this, library = today_.Current()] {
+        Screening screening = ScreenInsiderDrops(*library);
+        return [this, screening = std::move(screening)] { ShowScreening(screening, true); };
+    });
+}
+
+void AnalysisDialog::ScreenTable() {
+    RunJob([this, date = Date(), path = TablePath(folder_, Date())] {
+        Screening screening = ScreenTableRows(ReadTableRows(path), date);
+        return [this, screening = std::move(screening)] { ShowScreening(screening, true); };
+    });
+}
+
+void AnalysisDialog::ImportTable() {
+    RunJob([this, table = TablePath(folder_, Date()), target = folder_ + "data/gpid.dat"] {
+        const TableImport result = ::ImportTable(table, target);
+        return [this, result] {
+            switch (result) {
+                case TableImport::kDone:
+                    result_->setPlainText(QStringLiteral("处理完成"));
+                    if (reloadDirectory_) reloadDirectory_();
+                    break;
+                case TableImport::kNoRows:
+                    result_->setPlainText(QStringLiteral("表中没有股票, data/gpid.dat 未改变"));
+                    break;
+                case TableImport::kReadOnly:
+                case TableImport::kCannotWrite:
+                    result_->setPlainText(QStringLiteral("data/gpid.dat 不能写入, 未改变"));
+                    break;
+            }
+        };
+    });
+}
+
+void AnalysisDialog::OpenSelected() {
+    QListWidgetItem* item = stocks_->currentItem();
+    if (item == nullptr || !item->isSelected()) return;
+    detailWindows_.OpenDetailWindow(ItemText(item), this);
+}
+
+std::string AnalysisDialog::MoveInList(int wheel) {
+    QListWidgetItem* current = stocks_->currentItem();
+    if (current == nullptr || !current->isSelected()) return {};
+    int row = stocks_->row(current);
+    if (wheel > 0 && --row < 0) {
+        ShowMessage(this, kMessageCaption, QStringLiteral("己到第一个"));
+        return {};
+    }
+    if (wheel < 0 && ++row >= stocks_->count()) {
+        ShowMessage(this, kMessageCaption, QStringLiteral("己到最后一个"));
+        return {};
+    }
+    stocks_->setCurrentRow(row);
+    stocks_->scrollToItem(stocks_->item(row));
+    setWindowTitle(QStringLiteral("%1/%2").arg(row).arg(stocks_->count()));
+    return ItemText(stocks_->item(row));
+}

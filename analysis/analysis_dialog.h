@@ -1,0 +1,124 @@
+#pragma once
+// The analysis dialog (股价分析): screenings of a day's snapshot file, of the
+// minute libraries and of an exported stock table, the import of that table
+// into the stock directory file, and a list of found stocks whose detail
+// windows it opens and moves through. Opened modally by the main window; it
+// blocks only that window (window-modal), so the detail windows it opens
+// take the mouse wheel while it is open.
+//
+// Threads: every command starts on the GUI thread; file work and scans of a
+// whole library run on one job thread at a time, and the monitoring-file
+// load on the dialog's loader. Both hand values back through PostToGui and
+// are stopped before the dialog goes.
+#include <QDialog>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "analysis/minute_library_loader.h"
+#include "analysis/screening.h"
+#include "analysis/shared_minute_library.h"
+#include "analysis/snapshot_screening.h"
+#include "detail_window/detail_opener.h"
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+class StockDirectory;
+
+class AnalysisDialog : public QDialog, public DetailOpener, private MinuteLoadListener {
+    Q_OBJECT
+public:
+    // Command buttons by their resource ids.
+    enum Command {
+        kToday = 1035,
+        kDescribeStock = 1037,
+        kLoadMinutes = 1036,
+        kStockDayData = 1040,  // kept in its place; it never did anything
+        kByChange = 1032,
+        kLowDropMethod1 = 1039,
+        kAtHigh = 1034,
+        kLowNearClose = 1043,
+        kRising = 1046,
+        kAboveAverage = 1047,
+        kInsiderCheck = 1041,
+        kTableScreen = 1050,
+        kTableImport = 1051,
+        kClearStocks = 1044,
+        kOpenDetail = 1045,
+    };
+
+    // today: the process-wide library of today (取指定股票价格走势, 老鼠仓检测).
+    // reloadDirectory runs on the GUI thread after the table import replaced
+    // data/gpid.dat; the directory's owner reloads it when no worker reads it.
+    AnalysisDialog(const StockDirectory& directory, SharedMinuteLibrary& today,
+                   DetailWindowService& detailWindows, std::function<void()> reloadDirectory,
+                   QWidget* parent = nullptr);
+    ~AnalysisDialog() override;
+
+    // DetailOpener: moves the selection of the list of stocks, shows the
+    // position in the caption and returns the new item's text (GBK).
+    std::string MoveInList(int wheel) override;
+    bool AlwaysOpensNewWindow() const override { return true; }
+
+    QPushButton* Button(Command command) const { return buttons_.at(command); }
+    QLineEdit* DateField() const { return date_; }
+    QLineEdit* PriceChangeField() const { return priceChange_; }
+    QLineEdit* OpenChangeField() const { return openChange_; }
+    QLineEdit* LowDropField() const { return lowDrop_; }
+    QListWidget* LogList() const { return log_; }
+    QListWidget* StockList() const { return stocks_; }
+    QPlainTextEdit* ResultEdit() const { return result_; }
+    // The dialog's own library (加载当前时间所有股票数据, 方法1).
+    const SharedMinuteLibrary& OwnLibrary() const { return own_; }
+
+private:
+    void CreateControls();
+    QPushButton* AddButton(Command command, const QString& caption);
+    void SetToday();
+    void DescribeStock();
+    void LoadMinutes();
+    void ScreenSnapshotFile(SnapshotRule rule);
+    void ScreenLowDropsToFile();
+    void CheckInsiderDrops();
+    void ScreenTable();
+    void ImportTable();
+    void OpenSelected();
+
+    // Runs work on the job thread (after the job before it) and the callable
+    // it returns on the GUI thread.
+    void RunJob(std::function<std::function<void()>()> work);
+    // Adds the picks to the lists, shows their count in the caption and, with
+    // showResult, the result text in the result field.
+    void ShowScreening(const Screening& screening, bool showResult);
+    void AddItem(QListWidget* list, const std::string& gbk);
+    void ShowResultText(const std::string& gbk);
+    std::string Date() const;
+
+    // MinuteLoadListener, on the loader's thread.
+    void MinuteFileStarted(const std::string& path) override;
+    void MinuteLoadEnded(const std::string& loadedCount) override;
+
+    const StockDirectory& directory_;
+    SharedMinuteLibrary& today_;
+    DetailWindowService& detailWindows_;
+    std::function<void()> reloadDirectory_;
+    const std::string folder_;  // the working folder, ending with "/"
+
+    SharedMinuteLibrary own_;
+    std::unique_ptr<MinuteLibraryLoader> loader_;
+    std::jthread job_;
+
+    std::map<Command, QPushButton*> buttons_;
+    QLineEdit* date_ = nullptr;         // 1033
+    QLineEdit* priceChange_ = nullptr;  // 1028
+    QLineEdit* openChange_ = nullptr;   // 1029
+    QLineEdit* lowDrop_ = nullptr;      // 1042
+    QListWidget* log_ = nullptr;        // 1012
+    QListWidget* stocks_ = nullptr;     // 1014
+    QPlainTextEdit* result_ = nullptr;  // 1038
+};

@@ -1,0 +1,45 @@
+#include "analysis/monitoring_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "base/gbk_text.h"
+#include "base/section_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFilePrefix = "股票监测列表_";
+
+}  // namespace
+
+std::string MonitoringPathPrefix(const std::string& folder, const std::string& date) {
+    return folder + "gpdata3/" + kFilePrefix + date + "_";
+}
+
+std::string MinuteSavePathPrefix(const std::string& date) {
+    std::string folder = GbkToUtf8(ReadConfigValue("[GP_MIN_SAVE_PATH]"));
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    return folder + kFilePrefix + date + "_";
+}
+
+std::vector<std::string> FindMonitoringFiles(const std::string& pathPrefix) {
+    const std::size_t slash = pathPrefix.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : pathPrefix.substr(0, slash + 1);
+    const std::string namePrefix = pathPrefix.substr(folder.size());
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;  // a dangling link is skipped, not the end
+        if (name.size() >= namePrefix.size() + 4 && name.starts_with(namePrefix) &&
+            name.ends_with(".txt") && it->is_regular_file(typeError))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    for (std::string& name : names) name = folder + name;
+    return names;
+}

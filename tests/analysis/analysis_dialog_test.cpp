@@ -1,0 +1,366 @@
+// The analysis dialog offscreen in a temporary working folder: its start,
+// the screenings against a snapshot taken from qvmarket, the monitoring-file
+// load and the low-drop screenings, the table import, and the list of stocks
+// that opens detail windows and moves through them.
+#include "analysis/analysis_dialog.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/desktop_open.h"
+#include "quotes/snapshot.h"
+#include "tests/analysis/analysis_fixtures.h"
+#include "tests/support/market_process.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/widget_test_main.h"
+#include "tests/support/working_folder.h"
+#include "ui_common/gbk_qstring.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDate = "20261216";
+
+class FakeDetailWindows : public DetailWindowService {
+public:
+    void OpenDetailWindow(const std::string& key, DetailOpener* opener) override {
+        opened.emplace_back(key, opener);
+    }
+    std::vector<std::pair<std::string, DetailOpener*>> opened;
+};
+
+QStringList Items(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    return items;
+}
+
+// A minute library of today over the directory, from the lines given.
+std::shared_ptr<MinuteLibrary> LibraryOf(const StockDirectory& directory, const std::string& lines,
+                                         const TempFolder& folder) {
+    auto library = std::make_shared<MinuteLibrary>();
+    library->ResetWithDirectory(directory);
+    library->AddFile(folder.Write("today.txt", lines));
+    return library;
+}
+
+// Lines of a stock whose day low falls by 15% of the close into 10:03.
+std::string DroppingMinutes(const std::string& code, const std::string& name = Gbk("浦发银行")) {
+    std::string lines;
+    const double lows[] = {9.9, 9.9, 9.9, 8.4};
+    for (int m = 0; m < 4; ++m) {
+        LineFigures f;
+        f.low = lows[m];
+        lines += QuoteLineOf(code, "10:0" + std::to_string(m) + ":00", f, name) + "\n";
+    }
+    return lines;
+}
+
+// The market's directory, as qvmarket writes it, into data/gpid.dat.
+void LoadMarketDirectory(StockDirectory& directory, const TempFolder& home) {
+    fs::create_directories(home.Path() + "data");
+    const std::string gpid = home.Path() + "data/gpid.dat";
+    QCOMPARE(
+        std::system((MarketProcess::Program() + " --seed 3 --write-directory " + gpid).c_str()), 0);
+    QVERIFY(directory.Load(gpid) > 5000);
+}
+
+}  // namespace
+
+class AnalysisDialogTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        opened_.clear();
+        details_.opened.clear();
+        messages_ = std::make_unique<MessageRecorder>();
+        home_ = std::make_unique<WorkingFolder>();
+        SetDesktopOpenHook([this](const QString& path) { opened_ << path; });
+        LoadFourStocks(directory_);
+        today_ = std::make_unique<SharedMinuteLibrary>();
+        reloads_ = 0;
+    }
+
+    void cleanup() {
+        dialog_.reset();
+        home_.reset();
+        messages_.reset();
+        SetDesktopOpenHook({});
+    }
+
+    void startsWithTheConfiguredDateOrToday_data() {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("no file") << QString() << QString::fromStdString(TodayText());
+        QTest::newRow("none") << "[GJFX_FILE_TIME_ID]\r\nnone\r\n"
+                              << QString::fromStdString(TodayText());
+        QTest::newRow("NONE") << "[GJFX_FILE_TIME_ID]\r\nNONE\r\n"
+                              << QString::fromStdString(TodayText());
+        QTest::newRow("a date") << "[GJFX_FILE_TIME_ID]\r\n20261201\r\n"
+                                << "20261201";
+    }
+    void startsWithTheConfiguredDateOrToday() {
+        QFETCH(QString, config);
+        QFETCH(QString, date);
+        if (!config.isEmpty()) home_->Write("config.ini", config.toStdString());
+        Open();
+        QCOMPARE(dialog_->DateField()->text(), date);
+        QCOMPARE(dialog_->PriceChangeField()->text(), QStringLiteral("-10,10"));
+        QCOMPARE(dialog_->OpenChangeField()->text(), QStringLiteral("-10,10"));
+        QCOMPARE(dialog_->windowTitle(), QStringLiteral("股价分析"));
+        dialog_->DateField()->clear();
+        dialog_->Button(AnalysisDialog::kToday)->click();
+        QCOMPARE(dialog_->DateField()->text(), QString::fromStdString(TodayText()));
+    }
+
+    // The whole market of qvmarket, snapshot by the snapshot command.
+    void screensASnapshotOfTheSimulatedMarket() {
+        MarketProcess market({"--seed", "3", "--time", "2026-12-16 14:30:00"});
+        QVERIFY(market.Started());
+        LoadMarketDirectory(directory_, *home_);
+        SnapshotSettings settings;
+        settings.folder = home_->Path();
+        settings.date = kDate;
+        settings.serviceRoot = market.Base();
+        QCOMPARE(TakeSnapshot(directory_, settings).status, SnapshotResult::kDone);
+        Open();
+        dialog_->DateField()->setText(kDate);
+
+        struct Press {
+            AnalysisDialog::Command command;
+            bool stopsAt600;
+        };
+        const Press presses[] = {{AnalysisDialog::kByChange, false},
+                                 {AnalysisDialog::kAtHigh, true},
+                                 {AnalysisDialog::kLowNearClose, true},
+                                 {AnalysisDialog::kRising, true},
+                                 {AnalysisDialog::kAboveAverage, false}};
+        for (const Press& press : presses) {
+            dialog_->Button(AnalysisDialog::kClearStocks)->click();
+            dialog_->ResultEdit()->setPlainText(QStringLiteral("before"));
+            dialog_->Button(press.command)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(dialog_->ResultEdit()->toPlainText() != "before", 20000);
+            const int found = dialog_->StockList()->count();
+            QVERIFY2(found > 0, qPrintable(QString::number(press.command)));
+            QVERIFY(!press.stopsAt600 || found <= 600);
+            QCOMPARE(dialog_->windowTitle(), QString::number(found));
+            QCOMPARE(dialog_->ResultEdit()->toPlainText().count('\n'), found);
+        }
+        SaveGrab(*dialog_, "analysis_dialog_snapshot");
+    }
+
+    void theChangeScreeningReadsItsBounds() {
+        home_->Write(
+            "gpdata2/股票监测列表_20261216.txt",
+            QuoteLineOf("sh600000", "14:30:00") + "\n" + QuoteLineOf("sh600004", "14:30:00", [] {
+                LineFigures f;
+                f.open = 9.9;  // opened below its close
+                return f;
+            }()));
+        Open();
+        dialog_->DateField()->setText(kDate);
+        dialog_->OpenChangeField()->setText("0,10");
+        dialog_->Button(AnalysisDialog::kByChange)->click();
+        QTRY_COMPARE(dialog_->StockList()->count(), 1);
+        QCOMPARE(dialog_->StockList()->item(0)->text(), QStringLiteral("sh600000#浦发银行"));
+        QCOMPARE(dialog_->ResultEdit()->toPlainText(), QStringLiteral("600000\n"));
+
+        dialog_->PriceChangeField()->setText("ten");
+        dialog_->Button(AnalysisDialog::kByChange)->click();
+        QCOMPARE(messages_->texts.size(), 1);
+        QCOMPARE(dialog_->StockList()->count(), 1);
+    }
+
+    // The whole market's day as qvmarket's minute collector writes it, and a
+    // later file in which the last stock's low falls; loaded on the dialog's
+    // worker, screened and described.
+    void loadsTheMonitoringFilesOfTheDay() {
+        LoadMarketDirectory(directory_, *home_);
+        QCOMPARE(std::system((MarketProcess::Program() + " --seed 3 --write-monitoring " +
+                              home_->Path() + "gpdata3 20261216")
+                                 .c_str()),
+                 0);
+        const DirectoryEntry& last = directory_.EntryAt(directory_.Count() - 1);
+        home_->Write("gpdata3/股票监测列表_20261216_1600.txt",
+                     DroppingMinutes(last.code, last.name));
+        Open();
+        dialog_->DateField()->setText(kDate);
+        dialog_->Button(AnalysisDialog::kLoadMinutes)->click();
+        dialog_->Button(AnalysisDialog::kLoadMinutes)->click();  // no second load
+        QTRY_COMPARE_WITH_TIMEOUT(dialog_->windowTitle(), QStringLiteral("ok"), 30000);
+        const QString folder = QString::fromStdString(home_->Path());
+        QCOMPARE(Items(dialog_->LogList()),
+                 (QStringList{folder + "gpdata3/股票监测列表_20261216_1500.txt",
+                              folder + "gpdata3/股票监测列表_20261216_1600.txt",
+                              "加载股票数:" + QString::number(directory_.Count())}));
+        const auto library = dialog_->OwnLibrary().Current();
+        QCOMPARE(library->Series(0).Filled(), 242);
+
+        // 方法1 writes its result file whole and opens it.
+        dialog_->Button(AnalysisDialog::kLowDropMethod1)->click();
+        const QString resultPath = folder + "gpdata2/选股结果1.txt";
+        QTRY_COMPARE_WITH_TIMEOUT(opened_, QStringList{resultPath}, 30000);
+        const std::string result = home_->Read("gpdata2/选股结果1.txt");
+        QVERIFY(result.ends_with(last.code + "\r\n"));
+        QVERIFY(Items(dialog_->LogList())
+                    .contains(FromGbk(last.name) + "\t" + QString::fromStdString(last.code)));
+        QCOMPARE(dialog_->windowTitle(),
+                 QString::number(std::count(result.begin(), result.end(), '\n')));
+
+        // The same day as today's library: a stock's minutes up to the close.
+        today_->Replace(library);
+        const std::string code = directory_.EntryAt(10).code;
+        dialog_->DateField()->setText(QString::fromStdString(code));
+        dialog_->Button(AnalysisDialog::kDescribeStock)->click();
+        const QStringList minutes = dialog_->ResultEdit()->toPlainText().split('\n');
+        QCOMPARE(minutes.size(), 251);
+        QVERIFY(minutes[1].startsWith("id=" + QString::fromStdString(code.substr(2)) + ", name="));
+        QVERIFY(minutes[242].contains(QStringLiteral(" tm=15:00 价:")));
+        QVERIFY(minutes[243].startsWith(QStringLiteral("id=, name= tm= 价:0.00")));
+        SaveGrab(*dialog_, "analysis_dialog_minutes");
+    }
+
+    void aResultFileThatCannotBeWrittenIsNotOpened() {
+        home_->Write("gpdata2", "a file where the folder should be");
+        home_->Write("thsdata/Table_20261216.txt", "SH600000\tname\tx\t1\t1\tx\t3\tx\t1\t9\t6\r\n");
+        Open();
+        dialog_->DateField()->setText(kDate);
+        dialog_->Button(AnalysisDialog::kLowDropMethod1)->click();
+        // Jobs run in turn: once the next one shows, the first one has.
+        dialog_->Button(AnalysisDialog::kTableScreen)->click();
+        QTRY_COMPARE(Items(dialog_->StockList()), QStringList{"600000"});
+        QVERIFY(opened_.isEmpty());
+    }
+
+    void describesAndChecksTodaysLibrary() {
+        today_->Replace(LibraryOf(directory_,
+                                  QuoteLineOf("sh600000", "09:30:00") + "\n" +
+                                      DroppingMinutes("sz000001") + DroppingMinutes("sz300750"),
+                                  *home_));
+        Open();
+        dialog_->DateField()->setText("sz000001");
+        dialog_->Button(AnalysisDialog::kDescribeStock)->click();
+        const QString described = dialog_->ResultEdit()->toPlainText();
+        QCOMPARE(described.count('\n'), 250);
+        QVERIFY(described.contains(QStringLiteral("tm=10:03 价:10.10")));
+        dialog_->DateField()->setText("sz300001");
+        dialog_->Button(AnalysisDialog::kDescribeStock)->click();
+        QCOMPARE(dialog_->ResultEdit()->toPlainText(), QStringLiteral("未找到该股票"));
+
+        // With a threshold of 20% nothing drops; with 10% sz000001 does, and
+        // the ChiNext stock is left out.
+        dialog_->LowDropField()->setText("20");
+        dialog_->ResultEdit()->setPlainText("before");
+        dialog_->Button(AnalysisDialog::kInsiderCheck)->click();
+        QTRY_COMPARE(dialog_->ResultEdit()->toPlainText(), QString());
+        QCOMPARE(LowDropThreshold(), 20.0);
+        dialog_->LowDropField()->setText("10");
+        dialog_->Button(AnalysisDialog::kInsiderCheck)->click();
+        QTRY_COMPARE(Items(dialog_->StockList()), QStringList{"sz000001"});
+        QCOMPARE(Items(dialog_->LogList()), QStringList{"sz000001\t浦发银行"});
+        QCOMPARE(dialog_->ResultEdit()->toPlainText(), QStringLiteral("sz000001\n"));
+        SetLowDropThreshold(10);
+    }
+
+    void importsTheExportedTable() {
+        const std::string row =
+            "\t" + Gbk("浦发银行") + "\tx\t10\t4\tx\t3\t" + Gbk("银行") + "\t8\t9\t6\r\n";
+        home_->Write("thsdata/Table_20261216.txt",
+                     Gbk("代码\t名称\r\n") + "SH600000" + row + "SZ000001" + row);
+        Open();
+        dialog_->DateField()->setText(kDate);
+        dialog_->Button(AnalysisDialog::kTableScreen)->click();
+        QTRY_COMPARE(Items(dialog_->StockList()), (QStringList{"600000", "000001"}));
+        QCOMPARE(Items(dialog_->LogList()).first(), QStringLiteral("浦发银行 600000 20261216"));
+
+        dialog_->Button(AnalysisDialog::kTableImport)->click();
+        QTRY_COMPARE(dialog_->ResultEdit()->toPlainText(), QStringLiteral("处理完成"));
+        QCOMPARE(reloads_, 1);
+        QCOMPARE(home_->Read("data/gpid.dat"), "SH600000\t" + Gbk("浦发银行") + "\t" + Gbk("银行") +
+                                                   "\t\r\nSZ000001\t" + Gbk("浦发银行") + "\t" +
+                                                   Gbk("银行") + "\t\r\n");
+
+        dialog_->DateField()->setText("20261217");
+        dialog_->Button(AnalysisDialog::kTableImport)->click();
+        QTRY_VERIFY(dialog_->ResultEdit()->toPlainText() != QStringLiteral("处理完成"));
+        QCOMPARE(reloads_, 1);
+        QVERIFY(home_->Read("data/gpid.dat").starts_with("SH600000"));
+    }
+
+    void opensDetailWindowsAndMovesThroughTheStocks() {
+        home_->Write("gpdata2/股票监测列表_20261216.txt",
+                     QuoteLineOf("sh600000", "14:30:00") + "\n" +
+                         QuoteLineOf("sh600004", "14:30:00") + "\n" +
+                         QuoteLineOf("sz000001", "14:30:00") + "\n");
+        Open();
+        dialog_->DateField()->setText(kDate);
+        dialog_->Button(AnalysisDialog::kByChange)->click();
+        QListWidget* stocks = dialog_->StockList();
+        QTRY_COMPARE(stocks->count(), 3);
+
+        dialog_->Button(AnalysisDialog::kOpenDetail)->click();
+        QVERIFY(details_.opened.empty());  // nothing selected
+        QCOMPARE(dialog_->MoveInList(-120), std::string());
+
+        stocks->setCurrentRow(1);
+        dialog_->Button(AnalysisDialog::kOpenDetail)->click();
+        QCOMPARE(details_.opened.size(), std::size_t{1});
+        QCOMPARE(details_.opened[0].first, "sh600004#" + Gbk("浦发银行"));
+        QCOMPARE(details_.opened[0].second, static_cast<DetailOpener*>(dialog_.get()));
+        QVERIFY(dialog_->AlwaysOpensNewWindow());
+
+        QCOMPARE(dialog_->MoveInList(-120), "sz000001#" + Gbk("浦发银行"));
+        QCOMPARE(dialog_->windowTitle(), QStringLiteral("2/3"));
+        QCOMPARE(dialog_->MoveInList(-120), std::string());
+        QCOMPARE(messages_->texts, QStringList{"己到最后一个"});
+        QCOMPARE(dialog_->MoveInList(120), "sh600004#" + Gbk("浦发银行"));
+        QCOMPARE(dialog_->MoveInList(120), "sh600000#" + Gbk("浦发银行"));
+        QCOMPARE(dialog_->windowTitle(), QStringLiteral("0/3"));
+        QCOMPARE(dialog_->MoveInList(120), std::string());
+        QCOMPARE(messages_->texts.last(), QStringLiteral("己到第一个"));
+        QCOMPARE(stocks->currentRow(), 0);
+
+        // The view opens what was pressed: a click, then the double click.
+        const QPoint third = stocks->visualItemRect(stocks->item(2)).center();
+        QTest::mouseClick(stocks->viewport(), Qt::LeftButton, {}, third);
+        QTest::mouseDClick(stocks->viewport(), Qt::LeftButton, {}, third);
+        QCOMPARE(details_.opened.size(), std::size_t{2});
+        QCOMPARE(details_.opened[1].first, "sz000001#" + Gbk("浦发银行"));
+
+        // A result picked in the other list shows in the result field.
+        dialog_->LogList()->setCurrentRow(0);
+        QCOMPARE(dialog_->ResultEdit()->toPlainText(), QStringLiteral("sh600000#浦发银行"));
+        dialog_->Button(AnalysisDialog::kClearStocks)->click();
+        QCOMPARE(stocks->count(), 0);
+        QCOMPARE(dialog_->LogList()->count(), 3);
+    }
+
+private:
+    void Open() {
+        dialog_ =
+            std::make_unique<AnalysisDialog>(directory_, *today_, details_, [this] { ++reloads_; });
+        dialog_->show();
+    }
+
+    std::unique_ptr<MessageRecorder> messages_;
+    std::unique_ptr<WorkingFolder> home_;
+    StockDirectory directory_;
+    std::unique_ptr<SharedMinuteLibrary> today_;
+    FakeDetailWindows details_;
+    std::unique_ptr<AnalysisDialog> dialog_;
+    QStringList opened_;
+    int reloads_ = 0;
+};
+
+QV_WIDGET_TEST_MAIN(AnalysisDialogTest)
+#include "analysis_dialog_test.moc"
