@@ -20,7 +20,13 @@ constexpr int kClaimPauseMs = 100;
 }  // namespace
 
 MainApp::MainApp(QStringList arguments, QString instanceName)
-    : arguments_(std::move(arguments)), instance_(std::move(instanceName)) {}
+    : arguments_(std::move(arguments)),
+      instance_(std::move(instanceName)),
+      detailWindows_(quotes_,
+                     [this](const std::string& code) {
+                         if (window_ != nullptr) window_->AddStock(code);
+                     }),
+      analysis_(directory_, detailWindows_, [this] { ReloadDirectory(); }) {}
 
 MainApp::~MainApp() = default;
 
@@ -60,12 +66,18 @@ bool MainApp::Start() {
     return true;
 }
 
+void MainApp::ReloadDirectory() {
+    directory_.Load(GetProgramFolder() + "data/gpid.dat");
+}
+
 int MainApp::Run() {
     if (!Start()) return 0;
     // Popups close while the main window is hidden in the tray: only
     // "退出程序" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    window_ = std::make_unique<MainWindow>(directory_, quotes_, &feedSignals_);
+    window_ = std::make_unique<MainWindow>(
+        MainWindowParts{directory_, quotes_, detailWindows_, &feedSignals_, {}});
+    analysis_.Attach(*window_);
     QObject::connect(&instance_, &SingleInstance::ShowRequested, window_.get(),
                      &MainWindow::ShowFromTray);
     QObject::connect(window_.get(), &MainWindow::AboutRequested, window_.get(), [this] {

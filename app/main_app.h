@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <memory>
 
+#include "app/analysis_commands.h"
 #include "app/single_instance.h"
+#include "detail_window/detail_windows.h"
 #include "quotes/main_force_feed.h"
 #include "quotes/quote_manager.h"
 #include "quotes/stock_directory.h"
@@ -31,6 +33,7 @@ public:
 
 private:
     bool OtherStartRuns();
+    void ReloadDirectory();
 
     QStringList arguments_;
     SingleInstance instance_;
@@ -39,5 +42,8 @@ private:
     MainForceSignals feedSignals_;
     // Started with the main window; stopped before the signals it reports to.
     MainForceFeed feed_{directory_, {}, &feedSignals_};
+    // Declared after the QuoteManager: its windows are closed first.
+    DetailWindows detailWindows_;
+    AnalysisCommands analysis_;
     std::unique_ptr<MainWindow> window_;
 };

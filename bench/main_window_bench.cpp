@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "detail_window/detail_opener.h"
 #include "quotes/quote_manager.h"
 #include "quotes/stock_directory.h"
 #include "tests/support/temp_folder.h"
@@ -32,9 +33,12 @@ void BM_MainWindowFirstPaint(benchmark::State& state) {
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(home.Path());
     StockDirectory directory;
+    struct : DetailWindowService {
+        void OpenDetailWindow(const std::string&, DetailOpener*) override {}
+    } noDetailWindows;
     for (auto _ : state) {
         QuoteManager quotes;
-        MainWindow window(directory, quotes);
+        MainWindow window(MainWindowParts{directory, quotes, noDetailWindows, nullptr, {}});
         window.show();
         const QImage painted = window.grab().toImage();
         benchmark::DoNotOptimize(painted.constBits());

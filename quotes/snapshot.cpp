@@ -12,6 +12,7 @@
 #include "base/service_settings.h"
 #include "common/http_downloader.h"
 #include "quotes/quote_list_request.h"
+#include "quotes/stock_code.h"
 #include "quotes/stock_directory.h"
 
 std::string DateText(std::time_t time) {
@@ -52,7 +53,17 @@ std::string SnapshotResult::Message() const {
     return {};
 }
 
-SnapshotResult TakeSnapshot(const StockDirectory& directory, const SnapshotSettings& settings,
+std::vector<std::string> SnapshotCodes(const StockDirectory& directory) {
+    std::vector<std::string> codes;
+    codes.reserve(static_cast<std::size_t>(directory.Count()));
+    for (int i = 0; i < directory.Count(); ++i) {
+        std::string code = GbkAsciiLower(directory.EntryAt(i).code);
+        if (IsWellFormedStockCode(code)) codes.push_back(std::move(code));
+    }
+    return codes;
+}
+
+SnapshotResult TakeSnapshot(const std::vector<std::string>& codes, const SnapshotSettings& settings,
                             SnapshotListener* listener, std::stop_token stop) {
     SnapshotResult result;
     const std::string folder = settings.folder + "gpdata2/";
@@ -64,21 +75,18 @@ SnapshotResult TakeSnapshot(const StockDirectory& directory, const SnapshotSetti
         return result;
     }
     const int batchSize = std::max(1, settings.batchSize);
-    const int count = directory.Count();
+    const int count = static_cast<int>(codes.size());
     const int total = (count + batchSize - 1) / batchSize;
     HttpDownloader downloader(stop);
     downloader.SetReferer(settings.referer);
     std::string content;
-    std::vector<std::string> codes;
+    std::vector<std::string> batch;
     for (int first = 0; first < count; first += batchSize) {
         if (stop.stop_requested()) break;
-        codes.clear();
-        for (int i = first; i < std::min(count, first + batchSize); ++i) {
-            codes.push_back(GbkAsciiLower(directory.EntryAt(i).code));
-        }
+        batch.assign(codes.begin() + first, codes.begin() + std::min(count, first + batchSize));
         std::string answer;
         const int fetched =
-            downloader.FetchText(QuoteListRequest(settings.serviceRoot, codes), answer);
+            downloader.FetchText(QuoteListRequest(settings.serviceRoot, batch), answer);
         if (stop.stop_requested()) break;
         ++result.requests;
         if (fetched == HttpDownloader::kDone)
@@ -96,7 +104,7 @@ SnapshotResult TakeSnapshot(const StockDirectory& directory, const SnapshotSetti
 
 SnapshotWorker::SnapshotWorker(const StockDirectory& directory, SnapshotSettings settings,
                                SnapshotListener* listener)
-    : directory_(directory), settings_(std::move(settings)), listener_(listener) {}
+    : codes_(SnapshotCodes(directory)), settings_(std::move(settings)), listener_(listener) {}
 
 SnapshotWorker::~SnapshotWorker() {
     Stop();
@@ -105,7 +113,7 @@ SnapshotWorker::~SnapshotWorker() {
 void SnapshotWorker::Start() {
     if (thread_.joinable()) return;
     thread_ = std::jthread([this](std::stop_token stop) {
-        const SnapshotResult result = TakeSnapshot(directory_, settings_, listener_, stop);
+        const SnapshotResult result = TakeSnapshot(codes_, settings_, listener_, stop);
         if (result.status != SnapshotResult::kStopped && listener_ != nullptr)
             listener_->SnapshotEnded(result);
     });

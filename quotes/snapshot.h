@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 class StockDirectory;
 
@@ -49,18 +50,24 @@ public:
     virtual void SnapshotEnded(const SnapshotResult& /*result*/) {}
 };
 
+// The codes a snapshot asks for: every directory code in directory order,
+// lower-cased, except malformed ones (the quote service refuses a whole
+// request for one of them).
+std::vector<std::string> SnapshotCodes(const StockDirectory& directory);
+
 // Runs the whole snapshot on the calling thread. The file is written whole
 // and renamed into place at the end, so a stopped or failed run leaves the
 // previous file of the day as it was; nothing is requested when the folder
 // cannot be written. A stop request also aborts the request in flight.
-SnapshotResult TakeSnapshot(const StockDirectory& directory, const SnapshotSettings& settings,
+SnapshotResult TakeSnapshot(const std::vector<std::string>& codes, const SnapshotSettings& settings,
                             SnapshotListener* listener = nullptr, std::stop_token stop = {});
 
 // One snapshot on a thread of its own, so a window keeps answering during its
 // hundred requests. Whoever starts it owns it; destroying it stops the run.
 class SnapshotWorker {
 public:
-    // directory and listener outlive the worker.
+    // The codes are taken from directory here, on the calling thread;
+    // listener outlives the worker.
     SnapshotWorker(const StockDirectory& directory, SnapshotSettings settings,
                    SnapshotListener* listener);
     ~SnapshotWorker();
@@ -74,7 +81,7 @@ public:
     void Stop();
 
 private:
-    const StockDirectory& directory_;
+    const std::vector<std::string> codes_;
     const SnapshotSettings settings_;
     SnapshotListener* const listener_;
     std::jthread thread_;

@@ -24,39 +24,48 @@ std::string CollapseDoubleTabs(const std::string& line) {
 }  // namespace
 
 void StockDirectory::Clear() {
-    entries_.clear();
-    entries_.shrink_to_fit();
-    industries_ = IndustryList{};
-    byCode_.clear();
-    mainForceTarget_.clear();
+    StockDirectory empty;
+    Swap(empty);
+}
+
+void StockDirectory::Swap(StockDirectory& other) {
+    // The feed may be storing a figure meanwhile: it finds either the old
+    // content or the new one, whole.
+    std::scoped_lock lock(mainForceLock_, other.mainForceLock_);
+    entries_.swap(other.entries_);
+    std::swap(industries_, other.industries_);
+    byCode_.swap(other.byCode_);
+    mainForceTarget_.swap(other.mainForceTarget_);
 }
 
 int StockDirectory::Load(const std::string& path) {
-    Clear();
+    StockDirectory loaded;
     LineReader reader;
     reader.Load(path);
     const std::size_t capacity = static_cast<std::size_t>(reader.LineCount()) + 10;
-    entries_.reserve(std::min<std::size_t>(capacity, 1 << 20));
+    loaded.entries_.reserve(std::min<std::size_t>(capacity, 1 << 20));
     FieldList fields;
     std::string line;
-    while (entries_.size() < capacity && reader.NextRawLine(line) == 0) {
+    while (loaded.entries_.size() < capacity && reader.NextRawLine(line) == 0) {
         fields.Split(CollapseDoubleTabs(line), '\t');
-        DirectoryEntry& entry = entries_.emplace_back();
+        DirectoryEntry& entry = loaded.entries_.emplace_back();
         entry.code = GbkAsciiLower(fields[0]);
         entry.shortCode = entry.code.size() > 2 ? entry.code.substr(2) : std::string();
         entry.name = fields[1];
         entry.industry = fields[2];
-        if (!entry.industry.empty() && industries_.count < IndustryList::kCapacity &&
-            std::find(industries_.names.begin(), industries_.names.end(), entry.industry) ==
-                industries_.names.end()) {
-            industries_.names.push_back(entry.industry);
-            ++industries_.count;
+        IndustryList& industries = loaded.industries_;
+        if (!entry.industry.empty() && industries.count < IndustryList::kCapacity &&
+            std::find(industries.names.begin(), industries.names.end(), entry.industry) ==
+                industries.names.end()) {
+            industries.names.push_back(entry.industry);
+            ++industries.count;
         }
-        const int index = static_cast<int>(entries_.size()) - 1;
-        byCode_.emplace(entry.code, index);
-        byCode_.emplace(entry.shortCode, index);
-        if (entry.code != "sh000001") mainForceTarget_.emplace(entry.shortCode, index);
+        const int index = static_cast<int>(loaded.entries_.size()) - 1;
+        loaded.byCode_.emplace(entry.code, index);
+        loaded.byCode_.emplace(entry.shortCode, index);
+        if (entry.code != "sh000001") loaded.mainForceTarget_.emplace(entry.shortCode, index);
     }
+    Swap(loaded);
     return Count();
 }
 
@@ -66,9 +75,9 @@ const DirectoryEntry* StockDirectory::Find(const std::string& code) const {
 }
 
 int StockDirectory::ApplyMainForceRecord(const std::string& shortCode, const std::string& text) {
+    std::lock_guard lock(mainForceLock_);
     const auto found = mainForceTarget_.find(shortCode);
     if (found == mainForceTarget_.end()) return 0;
-    std::lock_guard lock(mainForceLock_);
     entries_[static_cast<std::size_t>(found->second)].mainForceNet = text;
     return 1;
 }

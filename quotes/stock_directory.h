@@ -1,7 +1,13 @@
 #pragma once
-// Every listed stock, loaded once from data/gpid.dat (GBK, one stock a line:
-// code TAB name TAB industry). After loading only the main-force net texts
+// Every listed stock, loaded from data/gpid.dat (GBK, one stock a line:
+// code TAB name TAB industry). Between loads only the main-force net texts
 // change, written by the main-force feed and read by the windows.
+//
+// Threads: Load, Clear and every reader but the two main-force calls belong
+// to the GUI thread. ApplyMainForceRecord and MainForceNet may run on any
+// thread at any time, also during a Load, which puts the new content in
+// place whole under the lock. Workers that walk the entries copy what they
+// need on the GUI thread before they start.
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -50,6 +56,8 @@ public:
     const IndustryList& Industries() const { return industries_; }
 
 private:
+    void Swap(StockDirectory& other);
+
     std::vector<DirectoryEntry> entries_;
     IndustryList industries_;
     // First index of each code and six-digit code, and of each six-digit code

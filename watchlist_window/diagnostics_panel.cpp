@@ -37,6 +37,9 @@ DiagnosticsPanel::DiagnosticsPanel(const StockDirectory& directory, QuoteManager
       reload_(new QPushButton(QStringLiteral("加载自选股票"), window)),
       saveData_(new QPushButton(QStringLiteral("保存数据"), window)),
       snapshot_(new QPushButton(QStringLiteral("股票数据获取(一次)"), window)),
+      analysis_(new QPushButton(QStringLiteral("股价分析"), window)),
+      loadToday_(new QPushButton(QStringLiteral("加载所有股票数据->today"), window)),
+      loadYesterday_(new QPushButton(QStringLiteral("加载所有股票数据->yestoday"), window)),
       snapshotEnd_(std::make_unique<SnapshotEnd>(this)) {
     pollList_->setObjectName(QStringLiteral("pollList"));
     status_->setObjectName(QStringLiteral("pollStatus"));
@@ -52,13 +55,25 @@ DiagnosticsPanel::DiagnosticsPanel(const StockDirectory& directory, QuoteManager
     saveData_->setObjectName(QStringLiteral("saveDataButton"));
     snapshot_->setObjectName(QStringLiteral("snapshotButton"));
     connect(snapshot_, &QPushButton::clicked, this, &DiagnosticsPanel::StartSnapshot);
+    analysis_->setObjectName(QStringLiteral("analysisButton"));
+    connect(analysis_, &QPushButton::clicked, this, &DiagnosticsPanel::AnalysisRequested);
+    loadToday_->setObjectName(QStringLiteral("loadTodayButton"));
+    connect(loadToday_, &QPushButton::clicked, this, [this] {
+        // Today's library is loaded once a run.
+        loadToday_->setEnabled(false);
+        Q_EMIT MonitoringLoadRequested(true, dateField_->text());
+    });
+    loadYesterday_->setObjectName(QStringLiteral("loadYesterdayButton"));
+    connect(loadYesterday_, &QPushButton::clicked, this,
+            [this] { Q_EMIT MonitoringLoadRequested(false, dateField_->text()); });
 }
 
 DiagnosticsPanel::~DiagnosticsPanel() = default;
 
 void DiagnosticsPanel::LayOut(int x, int y, bool pollListShown) {
     for (QWidget* control : std::initializer_list<QWidget*>{
-             pollList_, status_, log_, logDetail_, dateField_, reload_, saveData_, snapshot_}) {
+             pollList_, status_, log_, logDetail_, dateField_, reload_, saveData_, snapshot_,
+             analysis_, loadToday_, loadYesterday_}) {
         control->setGeometry(x, y, 0, 22);
     }
     pollList_->setVisible(pollListShown);

@@ -32,6 +32,11 @@ public:
 Q_SIGNALS:
     // 1015 "加载自选股票".
     void ReloadRequested();
+    // 1031 "股价分析".
+    void AnalysisRequested();
+    // 1045 / 1046: the monitoring files of the date field into today's or
+    // yesterday's library.
+    void MonitoringLoadRequested(bool today, const QString& date);
 
 private:
     class SnapshotEnd;
@@ -49,6 +54,9 @@ private:
     QPushButton* reload_;
     QPushButton* saveData_;
     QPushButton* snapshot_;
+    QPushButton* analysis_;
+    QPushButton* loadToday_;
+    QPushButton* loadYesterday_;
     std::unique_ptr<SnapshotEnd> snapshotEnd_;
     // The one-time snapshot of all stocks, off the GUI thread; stopped first.
     std::unique_ptr<SnapshotWorker> snapshotWorker_;

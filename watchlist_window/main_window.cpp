@@ -13,6 +13,7 @@
 #include "base/display_settings.h"
 #include "base/service_settings.h"
 #include "base/text_utils.h"
+#include "detail_window/detail_opener.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quote_list/quote_row_update.h"
@@ -56,13 +57,13 @@ void Message(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-MainWindow::MainWindow(StockDirectory& directory, QuoteManager& quotes, MainForceSignals* feed,
-                       QWidget* parent)
+MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      directory_(directory),
-      quotes_(quotes),
-      watchlist_(&directory, &quotes),
-      poll_(quotes) {
+      parts_(std::move(parts)),
+      directory_(parts_.directory),
+      quotes_(parts_.quotes),
+      watchlist_(&directory_, &quotes_),
+      poll_(quotes_) {
     setWindowTitle(QStringLiteral("Quovix(主窗口)"));
     setWindowIcon(ProgramIcon());
     UseDialogBackground(this);
@@ -83,8 +84,10 @@ MainWindow::MainWindow(StockDirectory& directory, QuoteManager& quotes, MainForc
     connect(quoteSignals, &QuoteSignals::QuoteStored, this, &MainWindow::ApplyQuote);
     connect(quoteSignals, &QuoteSignals::PollStatus, diagnostics_,
             &DiagnosticsPanel::ShowPollStatus);
-    if (feed != nullptr)
-        connect(feed, &MainForceSignals::CycleEnded, this, &MainWindow::FillMainForceColumn);
+    if (parts_.feedSignals != nullptr) {
+        connect(parts_.feedSignals, &MainForceSignals::CycleEnded, this,
+                &MainWindow::FillMainForceColumn);
+    }
     diagnostics_->RefreshPollList();
     poll_.Start();
 }
@@ -128,6 +131,10 @@ void MainWindow::CreateControls() {
     });
     diagnostics_ = new DiagnosticsPanel(directory_, quotes_, this);
     connect(diagnostics_, &DiagnosticsPanel::ReloadRequested, this, &MainWindow::ReloadWatchlist);
+    connect(diagnostics_, &DiagnosticsPanel::AnalysisRequested, this,
+            &MainWindow::AnalysisRequested);
+    connect(diagnostics_, &DiagnosticsPanel::MonitoringLoadRequested, this,
+            &MainWindow::MonitoringLoadRequested);
 }
 
 void MainWindow::CreateCommandButtons() {
@@ -166,10 +173,12 @@ void MainWindow::LayOut() {
     for (std::size_t i = 0; i < tickers_.size(); ++i)
         tickers_[i]->setGeometry(tickerX[i], (b - 3) - 22, 220, 22);
     list_->setGeometry(l + 3, t + 58, inner, listBottom - (t + 58));
+    if (hall_ != nullptr) hall_->setGeometry(l + 3, t + 33, inner, listBottom - (t + 33));
     const bool watchlistTab = tabs_->GetSelected() != kTabHall;
     diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
     for (OwnerDrawButton* button : commands_) button->setVisible(watchlistTab);
     list_->setVisible(watchlistTab);
+    if (hall_ != nullptr) hall_->setVisible(!watchlistTab);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -186,6 +195,12 @@ void MainWindow::ChooseTab(int item) {
     switch (item) {
         case kTabWatchlist:
             tabs_->SelectItem(kTabWatchlist);
+            LayOut();
+            break;
+        case kTabHall:
+            if (hall_ == nullptr && parts_.makeStockHall) hall_ = parts_.makeStockHall(this);
+            if (hall_ == nullptr) break;
+            tabs_->SelectItem(kTabHall);
             LayOut();
             break;
         case kTabSettings: {
@@ -273,13 +288,17 @@ void MainWindow::OpenIndex(int ticker) {
 }
 
 void MainWindow::OpenDetailWindow(const std::string& key) {
-    Q_EMIT DetailWindowRequested(FromGbk(key));
+    parts_.detailWindows.OpenDetailWindow(key, nullptr);
 }
 
 void MainWindow::ShowFromTray() {
     showNormal();
     raise();
     activateWindow();
+}
+
+void MainWindow::AppendLog(const QString& line) {
+    diagnostics_->AppendLog(line);
 }
 
 void MainWindow::RequestExit() {

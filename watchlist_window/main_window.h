@@ -4,12 +4,14 @@
 // (minimises it where the desktop has no tray); "退出程序" ends the program.
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "quote_list/watchlist.h"
 #include "quotes/quote_poll.h"
 
 class AlertPopups;
+class DetailWindowService;
 class DiagnosticsPanel;
 class MainForceSignals;
 class OwnerDrawButton;
@@ -21,6 +23,18 @@ class StockQuote;
 class TabStrip;
 class TrayIcon;
 
+// What the main window works with; the application owns all of it.
+struct MainWindowParts {
+    StockDirectory& directory;
+    QuoteManager& quotes;
+    DetailWindowService& detailWindows;
+    // The main-force feed's cycles (none in tests).
+    MainForceSignals* feedSignals = nullptr;
+    // Makes the stock hall the first time its tab is chosen (none: the tab
+    // stays inert).
+    std::function<QWidget*(QWidget* parent)> makeStockHall;
+};
+
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -30,9 +44,8 @@ public:
     static constexpr int kTabSuggestion = 3;
 
     // Loads the watchlist, follows its codes and starts the quote poll, which
-    // it owns. feed: the main-force feed's cycles (none in tests).
-    MainWindow(StockDirectory& directory, QuoteManager& quotes, MainForceSignals* feed = nullptr,
-               QWidget* parent = nullptr);
+    // it owns.
+    explicit MainWindow(MainWindowParts parts, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The add dialog for code (may be empty); a confirmed entry is added.
@@ -41,12 +54,16 @@ public:
     void ShowFromTray();
     // "退出程序": the window closes for good 100 ms later.
     void RequestExit();
+    // A line for the diagnostics log list.
+    void AppendLog(const QString& line);
 
 Q_SIGNALS:
-    // The detail window of a key ("sh600000#...") is asked for.
-    void DetailWindowRequested(const QString& key);
     // The tray menu's "关于软件".
     void AboutRequested();
+    // The diagnostics commands 1031 "股价分析" and 1045 / 1046 (load the
+    // monitoring files of date into today's or yesterday's library).
+    void AnalysisRequested();
+    void MonitoringLoadRequested(bool today, const QString& date);
     // The window really closed ("退出程序"): the program ends.
     void Finished();
 
@@ -76,6 +93,7 @@ private:
     void StopAlerts(const std::string& entry);
     void ReloadWatchlist();
 
+    MainWindowParts parts_;
     StockDirectory& directory_;
     QuoteManager& quotes_;
     Watchlist watchlist_;
@@ -88,6 +106,7 @@ private:
     OwnerDrawButton* openButton_ = nullptr;
     std::array<OwnerDrawButton*, 3> tickers_{};
     TrayIcon* tray_ = nullptr;
+    QWidget* hall_ = nullptr;
     AlertPopups* alerts_ = nullptr;
     DiagnosticsPanel* diagnostics_ = nullptr;
     // Last: stopped first, before the rows it reports into go away.

@@ -132,7 +132,7 @@ private Q_SLOTS:
         settings.folder = home_->Path();
         settings.date = kDate;
         settings.serviceRoot = market.Base();
-        QCOMPARE(TakeSnapshot(directory_, settings).status, SnapshotResult::kDone);
+        QCOMPARE(TakeSnapshot(SnapshotCodes(directory_), settings).status, SnapshotResult::kDone);
         Open();
         dialog_->DateField()->setText(kDate);
 

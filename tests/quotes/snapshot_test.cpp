@@ -108,7 +108,7 @@ TEST_F(SnapshotTest, AsksFiftyCodesARequestInDirectoryOrder) {
         void SnapshotProgress(int done, int total) override { seen.emplace_back(done, total); }
         std::vector<std::pair<int, int>> seen;
     } progress;
-    const SnapshotResult result = TakeSnapshot(directory, Settings(), &progress);
+    const SnapshotResult result = TakeSnapshot(SnapshotCodes(directory), Settings(), &progress);
     EXPECT_EQ(result.status, SnapshotResult::kDone);
     EXPECT_EQ(result.Message(), "获取完成");
     EXPECT_EQ(result.requests, 3);
@@ -124,12 +124,22 @@ TEST_F(SnapshotTest, AsksFiftyCodesARequestInDirectoryOrder) {
     EXPECT_EQ(folder_.Read(kFileName), answers_.Joined()) << "answers as received, in order";
 }
 
+// One malformed line of gpid.dat would make the service refuse its whole batch.
+TEST(SnapshotCodesTest, MalformedCodesStayOut) {
+    TempFolder folder;
+    StockDirectory directory;
+    directory.Load(
+        folder.Write("gpid.dat", "SZ000001\ta\r\nsh60000x\tb\r\n600000\tc\r\nsh600036\td\r\n"));
+    EXPECT_EQ(SnapshotCodes(directory), (std::vector<std::string>{"sz000001", "sh600036"}));
+}
+
 TEST_F(SnapshotTest, ASecondRunReplacesTheFirst) {
     for (const int count : {120, 3, 0}) {
         StockDirectory directory;
         LoadStocks(directory, count);
         const std::string before = answers_.Joined();
-        EXPECT_EQ(TakeSnapshot(directory, Settings()).Message(), "获取完成") << count;
+        EXPECT_EQ(TakeSnapshot(SnapshotCodes(directory), Settings()).Message(), "获取完成")
+            << count;
         EXPECT_EQ(folder_.Read(kFileName), answers_.Joined().substr(before.size())) << count;
     }
 }
@@ -138,7 +148,7 @@ TEST_F(SnapshotTest, AFolderThatCannotTakeTheFileCostsNoRequest) {
     folder_.Write("gpdata2", "a file where the folder should be");
     StockDirectory directory;
     LoadStocks(directory, 3);
-    const SnapshotResult result = TakeSnapshot(directory, Settings());
+    const SnapshotResult result = TakeSnapshot(SnapshotCodes(directory), Settings());
     EXPECT_EQ(result.status, SnapshotResult::kCannotWrite);
     EXPECT_EQ(result.Message(), "gpdata2目录建立文件出错");
     EXPECT_EQ(server_.RequestCount(), 0u);
@@ -155,7 +165,7 @@ TEST_F(SnapshotTest, AStoppedRunLeavesThePreviousFile) {
         std::stop_source& stop;
     } stopAfterOne{stop};
     const SnapshotResult result =
-        TakeSnapshot(directory, Settings(), &stopAfterOne, stop.get_token());
+        TakeSnapshot(SnapshotCodes(directory), Settings(), &stopAfterOne, stop.get_token());
     EXPECT_EQ(result.status, SnapshotResult::kStopped);
     EXPECT_EQ(result.Message(), "");
     EXPECT_EQ(server_.RequestCount(), 1u);

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "base/gbk_text.h"
+#include "detail_window/detail_opener.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quotes/quote_manager.h"
 #include "quotes/snapshot.h"
@@ -26,6 +27,7 @@
 #include "tests/support/test_http_server.h"
 #include "tests/support/widget_test_main.h"
 #include "tests/support/working_folder.h"
+#include "ui_common/gbk_qstring.h"
 #include "ui_common/main_force_signals.h"
 #include "ui_common/owner_draw_button.h"
 #include "watchlist_window/alert_popup.h"
@@ -126,7 +128,7 @@ private Q_SLOTS:
     void pricesReachRowsAndTickers() {
         auto quotes = std::make_unique<QuoteManager>();
         MainForceSignals feed;
-        MainWindow window(directory_, *quotes, &feed);
+        MainWindow window(Parts(*quotes, &feed));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(List(window)->Model().rowCount(), 5);
@@ -147,7 +149,7 @@ private Q_SLOTS:
 
     void commandsRewriteTheWatchlist() {
         QuoteManager quotes;
-        MainWindow window(directory_, quotes);
+        MainWindow window(Parts(quotes));
         window.show();
         AnswerEditDialog([](StockEditDialog& dialog) {
             Field(dialog, "code")->setText("600036");
@@ -196,7 +198,7 @@ private Q_SLOTS:
     // limit works.
     void anAddedStockGetsPricesAndAlerts() {
         QuoteManager quotes;
-        MainWindow window(directory_, quotes);
+        MainWindow window(Parts(quotes));
         window.show();
         QTRY_COMPARE(Cell(window, 3, kColPrice), QString("10.50"));
         SetPrice("sh600036", 12.0);
@@ -213,8 +215,7 @@ private Q_SLOTS:
 
     void codeBoxRules() {
         QuoteManager quotes;
-        MainWindow window(directory_, quotes);
-        QSignalSpy opened(&window, &MainWindow::DetailWindowRequested);
+        MainWindow window(Parts(quotes));
         QCOMPARE(Field(window, "codeBox")->text(), QString("输入股票代码"));
         struct Case {
             QString typed;
@@ -223,28 +224,27 @@ private Q_SLOTS:
         for (const Case& c : {Case{"输入股票代码", ""}, Case{"SZ000001", "sz000001#打开股票"},
                               Case{"12345a", ""}, Case{"600000", "sh600000#打开股票"}}) {
             messages_->Clear();
-            opened.clear();
+            opened_.clear();
             Field(window, "codeBox")->setText(c.typed);
             Button(window, "打开股票")->click();
             if (c.opens.isEmpty()) {
                 QCOMPARE(messages_->texts, QStringList{"请输入6位数字的股票代码"});
-                QCOMPARE(opened.count(), 0);
+                QVERIFY(opened_.isEmpty());
             } else {
                 QVERIFY(messages_->texts.isEmpty());
-                QCOMPARE(opened.count(), 1);
-                QCOMPARE(opened[0][0].toString(), c.opens);
+                QCOMPARE(opened_, QStringList{c.opens});
             }
         }
-        opened.clear();
+        opened_.clear();
         window.findChild<OwnerDrawButton*>("ticker2")->click();
-        QCOMPARE(opened[0][0].toString(), QString("sz399006#打开股票"));
+        QCOMPARE(opened_, QStringList{"sz399006#打开股票"});
     }
 
     // A price beyond a limit opens the popup; later alerts raise the same
     // popup; "不再提醒该股票" shortens the saved line and ends the alerts.
     void alertsUntilTheUserStopsThem() {
         QuoteManager quotes;
-        MainWindow window(directory_, quotes);
+        MainWindow window(Parts(quotes));
         window.show();
         const std::string entry = Gbk("sh600000#浦发银行#9.50#11.00#");
         Deliver(quotes, "sh600000", 11.2);
@@ -262,9 +262,9 @@ private Q_SLOTS:
         QCOMPARE(PopupOf(entry), popup);
         QVERIFY(popup->isVisible());
 
-        QSignalSpy opened(&window, &MainWindow::DetailWindowRequested);
+        opened_.clear();
         popup->findChild<QPushButton*>("openChart")->click();
-        QCOMPARE(opened[0][0].toString(), QString("sh600000#打开股票"));
+        QCOMPARE(opened_, QStringList{"sh600000#打开股票"});
         QVERIFY(!(popup->windowFlags() & Qt::WindowStaysOnTopHint));
 
         popup->findChild<QCheckBox*>("stopAlerts")->click();
@@ -284,7 +284,7 @@ private Q_SLOTS:
     // stocks, written to the day's file, then "获取完成" in the log.
     void snapshotFromTheDiagnosticsPanel() {
         QuoteManager quotes;
-        MainWindow window(directory_, quotes);
+        MainWindow window(Parts(quotes));
         window.show();
         auto* snapshot = window.findChild<QPushButton*>("snapshotButton");
         auto* log = window.findChild<QListWidget*>("logList");
@@ -302,7 +302,7 @@ private Q_SLOTS:
     void rectangleSavedAtExitAndCheckedAtStart() {
         {
             QuoteManager quotes;
-            MainWindow window(directory_, quotes);
+            MainWindow window(Parts(quotes));
             QSignalSpy finished(&window, &MainWindow::Finished);
             window.show();
             window.setGeometry(100, 50, 800, 600);
@@ -317,17 +317,30 @@ private Q_SLOTS:
                  QString("[RECT]\r\n100,50,900,650\r\n"));
         {
             QuoteManager quotes;
-            MainWindow window(directory_, quotes);
+            MainWindow window(Parts(quotes));
             QCOMPARE(window.geometry(), QRect(100, 50, 800, 600));
         }
         home_->Write("data/genconfig.ini", "[RECT]\r\n0,0,300,200\r\n");
         QuoteManager quotes;
-        MainWindow window(directory_, quotes);
+        MainWindow window(Parts(quotes));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(window.geometry(), screen.adjusted(0, 0, -15, -39));
     }
 
 private:
+    // The detail windows asked for, by key.
+    struct Opened : DetailWindowService {
+        explicit Opened(QStringList& keys) : keys_(keys) {}
+        void OpenDetailWindow(const std::string& key, DetailOpener*) override {
+            keys_ << FromGbk(key);
+        }
+        QStringList& keys_;
+    };
+
+    MainWindowParts Parts(QuoteManager& quotes, MainForceSignals* feed = nullptr) {
+        return {directory_, quotes, detailWindows_, feed, {}};
+    }
+
     static QString Cell(MainWindow& window, int row, int column) {
         return List(window)->Model().index(row, column).data().toString();
     }
@@ -346,6 +359,8 @@ private:
     std::mutex pricesLock_;
     std::map<std::string, double> prices_;
     StockDirectory directory_;
+    QStringList opened_;
+    Opened detailWindows_{opened_};
 };
 
 QV_WIDGET_TEST_MAIN(MainWindowTest)
