@@ -15,6 +15,7 @@
 #include "analysis/monitoring_files.h"
 #include "analysis/table_import.h"
 #include "base/atomic_file.h"
+#include "base/china_time.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
 #include "base/section_file.h"
@@ -171,7 +172,7 @@ std::string AnalysisDialog::Date() const {
 }
 
 void AnalysisDialog::SetToday() {
-    date_->setText(QString::fromStdString(TodayText()));
+    date_->setText(QString::fromStdString(ChinaDateToday()));
 }
 
 void AnalysisDialog::AddItem(QListWidget* list, const std::string& gbk) {

@@ -36,8 +36,13 @@ bool InstallFile(const std::string& source, const std::string& target) {
         close(from);
         return false;
     }
+    // An existing target keeps its mode; a new one is an ordinary file. Either
+    // takes the source's execute bits (an archive's program entry made on
+    // Unix), so a new or restored program can be started.
     struct stat existing {};
-    const mode_t mode = stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    struct stat given {};
+    mode_t mode = stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    if (fstat(from, &given) == 0) mode |= given.st_mode & 0111;
     bool ok = CopyAll(from, to) && fchmod(to, mode) == 0 && fsync(to) == 0;
     close(from);
     ok = close(to) == 0 && ok;

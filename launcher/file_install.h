@@ -5,6 +5,8 @@
 #include <string>
 
 // Copies source to target that way. An existing target keeps its permission
-// bits (an updated program stays executable); a new one gets 0644. False,
-// with the target untouched and nothing left beside it, on any failure.
+// bits (an updated program stays executable); a new one gets 0644; either
+// takes the execute bits of source (the extracted entry of an archive gives
+// it the mode the archive recorded). False, with the target untouched and
+// nothing left beside it, on any failure.
 bool InstallFile(const std::string& source, const std::string& target);

@@ -114,11 +114,14 @@ void LauncherWindow::closeEvent(QCloseEvent* event) {
 }
 
 void LauncherWindow::StartMainProgram() {
-    if (QFileInfo(mainProgram_).isFile()) {
-        // The update made the program folder current.
-        QProcess::startDetached(mainProgram_, {"runmain"}, QDir::currentPath());
+    // The update made the working folder current; a qvmain an update put
+    // there is the one to start.
+    const QString folder = QDir::currentPath();
+    const QString program = QFileInfo(folder + QStringLiteral("/qvmain")).isFile()
+                                ? folder + QStringLiteral("/qvmain")
+                                : mainProgram_;
+    if (QFileInfo(program).isFile() && QProcess::startDetached(program, {"runmain"}, folder))
         return;
-    }
     const QString site = FromGbk(ServiceSetting(kProductSiteKey));
     ShowMessage(this, windowTitle(),
                 QString::fromUtf8("执行文件未找到,请从官网下载最新版本软件,谢谢 \n官网 ") + site);

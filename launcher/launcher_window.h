@@ -16,7 +16,8 @@ class LauncherWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // mainProgram: the program started with "runmain" once the update is done.
+    // mainProgram: the program started with "runmain" once the update is done,
+    // unless the working folder holds a qvmain of its own.
     explicit LauncherWindow(QString mainProgram, QWidget* parent = nullptr);
     ~LauncherWindow() override;
 

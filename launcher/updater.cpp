@@ -43,6 +43,9 @@ std::string Updater::FetchPage(const std::string& server) {
     std::string text;
     HttpDownloader downloader(stop_);
     downloader.FetchText(server + "/qvstart/main.asp?Ver=" + std::to_string(kVersion), text);
+    // A page taken while the splash was closing is not stored: the next start
+    // fetches it whole.
+    if (stop_.stop_requested()) return {};
     if (!IsAcceptedPage(text) || !WriteFileAtomically(folder_ + kPagePath, text)) return {};
     // The list is read back from the stored page, as the main program will read it.
     LineReader reader;

@@ -8,13 +8,6 @@
 #include "quotes/quote_list_request.h"
 #include "quotes/quote_manager.h"
 
-std::tm QuotePollSettings::LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 QuotePoll::QuotePoll(QuoteManager& quotes, QuotePollSettings settings)
     : quotes_(quotes), settings_(std::move(settings)) {}
 

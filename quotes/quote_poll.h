@@ -12,16 +12,17 @@
 #include <string>
 #include <thread>
 
+#include "base/china_time.h"
+
 class QuoteManager;
 
 struct QuotePollSettings {
-    using LocalClock = std::function<std::tm()>;
-    // The local time of day, for the status text.
-    static std::tm LocalNow();
+    // The time of day for the status text (China time).
+    using Clock = std::function<std::tm()>;
 
     // The sleep between cycles, ended early by a wake of the QuoteManager.
     std::chrono::milliseconds interval{std::chrono::seconds(15)};
-    LocalClock clock = LocalNow;
+    Clock clock = ChinaTimeNow;
 };
 
 class QuotePoll {

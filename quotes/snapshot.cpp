@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/atomic_file.h"
+#include "base/china_time.h"
 #include "base/gbk_text.h"
 #include "base/program_paths.h"
 #include "base/service_settings.h"
@@ -15,23 +16,10 @@
 #include "quotes/stock_code.h"
 #include "quotes/stock_directory.h"
 
-std::string DateText(std::time_t time) {
-    std::tm local{};
-    localtime_r(&time, &local);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday);
-    return text;
-}
-
-std::string TodayText() {
-    return DateText(std::time(nullptr));
-}
-
 SnapshotSettings DefaultSnapshotSettings() {
     SnapshotSettings settings;
     settings.folder = GetProgramFolder();
-    settings.date = TodayText();
+    settings.date = ChinaDateToday();
     settings.serviceRoot = ServiceSetting(kQuoteServiceKey);
     settings.referer = ServiceSetting(kQuoteRefererKey);
     return settings;

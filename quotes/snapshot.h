@@ -10,13 +10,9 @@
 
 class StockDirectory;
 
-// The local date as "%04d%02d%02d".
-std::string TodayText();
-std::string DateText(std::time_t time);
-
 struct SnapshotSettings {
     std::string folder;       // the program folder, ending with "/"
-    std::string date;         // the date part of the file name
+    std::string date;         // the date part of the file name (China date)
     std::string serviceRoot;  // the quote service
     std::string referer;      // sent with every request; empty sends none
     int batchSize = 50;

@@ -1,11 +1,11 @@
 #include "watchlist_window/diagnostics_panel.h"
 
-#include <QDate>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <initializer_list>
 
+#include "base/china_time.h"
 #include "quotes/quote_manager.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/message_box.h"
@@ -48,7 +48,7 @@ DiagnosticsPanel::DiagnosticsPanel(const StockDirectory& directory, QuoteManager
     logDetail_->setObjectName(QStringLiteral("logDetail"));
     connect(log_, &QListWidget::currentTextChanged, logDetail_, &QLineEdit::setText);
     dateField_->setObjectName(QStringLiteral("dateField"));
-    dateField_->setText(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    dateField_->setText(QString::fromStdString(ChinaDateToday()));
     reload_->setObjectName(QStringLiteral("reloadButton"));
     connect(reload_, &QPushButton::clicked, this, &DiagnosticsPanel::ReloadRequested);
     // "保存数据" has its place among the diagnostics and no command.

@@ -70,6 +70,10 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     if (TrayIcon::Available()) {
         tray_ = new TrayIcon(this);
         connect(tray_, &TrayIcon::OpenRequested, this, &MainWindow::ShowFromTray);
+        connect(tray_, &TrayIcon::FrontRequested, this, [this] {
+            raise();
+            activateWindow();
+        });
         connect(tray_, &TrayIcon::AboutRequested, this, &MainWindow::AboutRequested);
         connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::RequestExit);
     }

@@ -14,6 +14,8 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
                     Q_EMIT OpenRequested();
+                else if (reason == QSystemTrayIcon::Context)
+                    Q_EMIT FrontRequested();
             });
     icon_.show();
 }

@@ -15,10 +15,13 @@ public:
 
 Q_SIGNALS:
     void OpenRequested();
+    // The right button went down: the main window comes to the front before
+    // the menu opens.
+    void FrontRequested();
     void AboutRequested();
     void ExitRequested();
 
 private:
     QMenu menu_;
-    QSystemTrayIcon icon_;
+    QSystemTrayIcon icon_{this};
 };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analysis/desktop_open.h"
+#include "base/china_time.h"
 #include "quotes/snapshot.h"
 #include "tests/analysis/analysis_fixtures.h"
 #include "tests/support/market_process.h"
@@ -101,11 +102,11 @@ private Q_SLOTS:
     void startsWithTheConfiguredDateOrToday_data() {
         QTest::addColumn<QString>("config");
         QTest::addColumn<QString>("date");
-        QTest::newRow("no file") << QString() << QString::fromStdString(TodayText());
+        QTest::newRow("no file") << QString() << QString::fromStdString(ChinaDateToday());
         QTest::newRow("none") << "[GJFX_FILE_TIME_ID]\r\nnone\r\n"
-                              << QString::fromStdString(TodayText());
+                              << QString::fromStdString(ChinaDateToday());
         QTest::newRow("NONE") << "[GJFX_FILE_TIME_ID]\r\nNONE\r\n"
-                              << QString::fromStdString(TodayText());
+                              << QString::fromStdString(ChinaDateToday());
         QTest::newRow("a date") << "[GJFX_FILE_TIME_ID]\r\n20261201\r\n"
                                 << "20261201";
     }
@@ -120,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(dialog_->windowTitle(), QStringLiteral("股价分析"));
         dialog_->DateField()->clear();
         dialog_->Button(AnalysisDialog::kToday)->click();
-        QCOMPARE(dialog_->DateField()->text(), QString::fromStdString(TodayText()));
+        QCOMPARE(dialog_->DateField()->text(), QString::fromStdString(ChinaDateToday()));
     }
 
     // The whole market of qvmarket, snapshot by the snapshot command.

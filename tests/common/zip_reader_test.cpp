@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <functional>
@@ -136,8 +137,14 @@ TEST(ZipReaderTest, RefusesOperationsWithoutAnEntry) {
 }
 
 TEST(ZipReaderTest, MapsZlibResultsToCauses) {
-    for (int result = -1; result >= -6; --result)
-        EXPECT_EQ(CZipException::FromZlib(result, "a").Cause(), 3 - result);
+    const struct {
+        int zlibResult;
+        int cause;
+    } cases[] = {{Z_ERRNO, 4},     {Z_STREAM_ERROR, 5},  {Z_DATA_ERROR, 6}, {Z_MEM_ERROR, 7},
+                 {Z_BUF_ERROR, 8}, {Z_VERSION_ERROR, 9}, {Z_NEED_DICT, 1},  {-7, 1},
+                 {Z_STREAM_END, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CZipException::FromZlib(c.zlibResult, "a").Cause(), c.cause) << c.zlibResult;
 }
 
 TEST(ZipReaderTest, FindsTheEndRecordBehindTheLongestComment) {
@@ -246,8 +253,8 @@ TEST(ExtractFirstEntryTest, ExtractsToAGivenNameWhateverTheStoredOne) {
     TempFolder folder;
     EntryLayout layout;
     layout.name = "../evil.dat";
-    ASSERT_EQ(ExtractFirstEntryTo(folder.Write("t.zip", Craft(layout).bytes), folder / "chosen.tmp"),
-              0);
+    ASSERT_EQ(
+        ExtractFirstEntryTo(folder.Write("t.zip", Craft(layout).bytes), folder / "chosen.tmp"), 0);
     EXPECT_EQ(folder.Read("chosen.tmp"), layout.content);
     EXPECT_EQ(access((folder / "../evil.dat").c_str(), F_OK), -1);
 }

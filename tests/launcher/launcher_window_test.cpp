@@ -214,6 +214,27 @@ TEST_F(LauncherWindowTest, TellsWhereToGetAMissingMainProgram) {
                                 "官网 http://quovix.example/download"));
 }
 
+// A main program that is there but cannot be started gets the same message as
+// a missing one; a qvmain that an update put into the working folder is the
+// one started.
+TEST_F(LauncherWindowTest, StartsTheWorkingFolderProgramOrTellsWhyNot) {
+    ProgramFolder program;
+    std::filesystem::permissions(program.MainProgram().toStdString(),
+                                 std::filesystem::perms::owner_read);
+    ASSERT_TRUE(RunLauncher(program.MainProgram()));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_.front().contains(QString::fromUtf8("执行文件未找到")));
+
+    messages_.clear();
+    ProgramFolder installed;
+    std::filesystem::copy_file(installed.MainProgram().toStdString(), home_ / "qvmain");
+    ASSERT_TRUE(RunLauncher(program.MainProgram()));
+    ASSERT_TRUE(WaitFor([&] { return home_.Read("record.txt") != ""; }));
+    EXPECT_EQ(home_.Read("record.txt").substr(0, 8), "runmain\n");
+    EXPECT_TRUE(messages_.isEmpty());
+    std::filesystem::remove(home_ / "qvmain");
+}
+
 TEST_F(LauncherWindowTest, ClosingEarlyStopsTheUpdateAndStartsNothing) {
     TestHttpServer server;
     server.ServeStall("/qvstart/main.asp");

@@ -79,6 +79,15 @@ TEST(InstallFileTest, ReplacesTheTargetKeepingItsModeAndLeavesNothingBeside) {
     stat((folder / "fresh.dat").c_str(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 
+    // A program entry extracted from an archive made on Unix comes executable.
+    const std::string program = folder.Write("entry.unz", "#!/bin/sh\n");
+    chmod(program.c_str(), 0755);
+    EXPECT_TRUE(InstallFile(program, folder / "qvnew"));
+    stat((folder / "qvnew").c_str(), &status);
+    EXPECT_EQ(status.st_mode & 0777, 0755u);
+    std::filesystem::remove(program);
+    std::filesystem::remove(folder / "qvnew");
+
     EXPECT_FALSE(InstallFile(folder / "missing", target));
     std::filesystem::create_directory(folder / "a-folder");
     EXPECT_FALSE(InstallFile(source, folder / "a-folder"));

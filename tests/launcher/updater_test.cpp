@@ -315,6 +315,31 @@ TEST_F(UpdaterTest, WorkerReportsTheEndOrIsStoppedWithoutIt) {
     EXPECT_EQ(view.finished, 1);
 }
 
+// The splash closes while the page arrives: data/main.htm keeps the page of the
+// last start, even when the new one arrived whole meanwhile.
+TEST_F(UpdaterTest, APageTakenDuringAStopIsNotStored) {
+    TempFolder home;
+    home.Write("data/main.htm", kOldPage);
+    setenv("QUOVIX_HOME", home.Path().c_str(), 1);
+    TestHttpServer server;
+    std::stop_source stop;
+    server.Handle("/qvstart/main\\.asp",
+                  [&stop](const httplib::Request&, httplib::Response& response) {
+                      const std::string page = "[GP_DATA]\r\nnew\r\n[HTML_END]\r\n";
+                      response.set_content_provider(
+                          page.size(), "text/html",
+                          [&stop, page](std::size_t, std::size_t, httplib::DataSink& sink) {
+                              sink.write(page.data(), page.size());
+                              stop.request_stop();  // the user closes the splash now
+                              return true;
+                          });
+                  });
+    home.Write("data/config.ini", "[UPDATE_SERVER]\n" + server.Url("") + "\n");
+    RecordingView view;
+    Updater(view, stop.get_token()).Run();
+    EXPECT_EQ(home.Read("data/main.htm"), kOldPage);
+}
+
 // A settings page of real shape, its marker at the end as the server sends it.
 std::string PageListing(const std::string& digest, const std::string& address) {
     return "[GP_DATA]\r\nhttp://h/minute\r\n[FILE_LIST_BEGIN]\r\n" + digest + " data\\gpid.dat " +

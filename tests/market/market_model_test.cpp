@@ -1,6 +1,7 @@
 // The synthetic market: its stocks, its calendar and the consistency of its prices.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "base/gbk_text.h"
@@ -43,9 +44,11 @@ TEST(StockUniverseTest, HoldsTheWholeMarketInTheRealCodeRanges) {
                               (number >= 688000 && number <= 689999)
                         : (number >= 1 && number <= 3999) || (number >= 300001 && number <= 301999))
             << stock.code;
-        EXPECT_DOUBLE_EQ(stock.limit,
-                         number >= 300000 && (!shanghai || number >= 688000) ? 0.2 : 0.1)
-            << stock.code;
+        // The exchanges' daily limits: ChiNext (30xxxx) and STAR (688xxx) 20 %,
+        // the main boards 10 %.
+        const std::map<std::string, double> kBoardLimits = {
+            {"sh60", 0.1}, {"sh68", 0.2}, {"sz00", 0.1}, {"sz30", 0.2}};
+        EXPECT_DOUBLE_EQ(stock.limit, kBoardLimits.at(stock.code.substr(0, 4))) << stock.code;
         if (GbkFind(stock.name, "ST") != std::string::npos) ++specialTreatment;
         // A byte-wise search finds "S" or "T" inside a double-byte character.
         const bool byteHit =

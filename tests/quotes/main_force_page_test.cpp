@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
+#include <map>
 #include <string>
 
 #include "base/gbk_text.h"
@@ -48,24 +48,31 @@ TEST(MainForcePageTest, StoresFieldFourOfEachRecordAfterTheDataMark) {
     }
 }
 
-TEST(MainForcePageTest, SurvivesAnyGarbage) {
-    StockDirectory directory;
-    LoadSmallMarket(directory);
-    const std::string pieces[] = {
-        "\"", ",", "data:[", "600000", "000001", "\x81", "\xFE", "]", std::string(1, '\0'), "-1e9"};
-    std::mt19937 random(20261216);
-    for (int round = 0; round < 3000; ++round) {
+// Broken answers store what their well-formed records say and nothing else;
+// any other input is the fuzz target's (tests/fuzz/main_force_page_fuzz.cpp).
+TEST(MainForcePageTest, BrokenAnswersStoreOnlyWholeRecords) {
+    const struct {
+        const char* what;
         std::string answer;
-        const int length = static_cast<int>(random() % 40);
-        for (int i = 0; i < length; ++i) {
-            if (random() % 3 == 0)
-                answer.push_back(static_cast<char>(random() % 256));
-            else
-                answer += pieces[random() % std::size(pieces)];
-        }
-        const int stored = ApplyMainForcePage(answer, directory);
-        EXPECT_GE(stored, 0);
-        EXPECT_LE(stored, length);
+        std::map<std::string, std::string> figures;
+    } cases[] = {
+        {"binary junk", std::string("\x81\xFE\0\"]data:\x81", 9), {}},
+        {"a lead byte before the record's quote",
+         "data:[\x81\"600000,a,1,2,-1e9\"]",
+         {{"sh600000", "-1e9"}}},
+        {"a record cut by a NUL keeps what came before it",
+         std::string("data:[\"300750,c,1,2,7\0junk\"]", 29),
+         {{"sz300750", std::string("7\0junk", 6)}}},
+        {"the index's six digits go to the Shenzhen stock",
+         "data:[\"000001,a,1,2,3\"]",
+         {{"sz000001", "3"}}},
+        {"too few fields store an empty figure", "data:[\"600000,a\"]", {}},
+    };
+    for (const auto& c : cases) {
+        StockDirectory directory;
+        LoadSmallMarket(directory);
+        ApplyMainForcePage(c.answer, directory);
+        EXPECT_EQ(MainForceFigures(directory), c.figures) << c.what;
+        EXPECT_EQ(directory.MainForceNet(directory.EntryAt(0)), "") << "never the Shanghai index";
     }
-    EXPECT_EQ(directory.MainForceNet(directory.EntryAt(0)), "") << "never the Shanghai index";
 }

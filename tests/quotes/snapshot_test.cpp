@@ -88,16 +88,7 @@ protected:
     QuoteAnswers answers_{server_};
 };
 
-TEST(SnapshotDateTest, DateTextIsTheLocalDate) {
-    std::tm local{};
-    local.tm_year = 2026 - 1900;
-    local.tm_mon = 0;
-    local.tm_mday = 5;
-    local.tm_hour = 23;
-    local.tm_min = 59;
-    local.tm_isdst = -1;
-    EXPECT_EQ(DateText(std::mktime(&local)), "20260105");
-    EXPECT_EQ(TodayText(), DateText(std::time(nullptr)));
+TEST(SnapshotDateTest, TheFileOfADate) {
     EXPECT_EQ(SnapshotPath("/q/", "20260105"), "/q/gpdata2/股票监测列表_20260105.txt");
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 
+#include "base/china_time.h"
 #include "base/gbk_text.h"
 #include "detail_window/detail_opener.h"
 #include "quote_list/quote_list_ctrl.h"
@@ -294,7 +295,7 @@ private Q_SLOTS:
         QTest::keyClick(snapshot, Qt::Key_Space);
         QTRY_COMPARE(log->count(), 1);
         QCOMPARE(log->currentItem()->text(), QString("获取完成"));
-        const std::string file = home_->Read("gpdata2/股票监测列表_" + TodayText() + ".txt");
+        const std::string file = home_->Read("gpdata2/股票监测列表_" + ChinaDateToday() + ".txt");
         QVERIFY(file.find("hq_str_sh600000") != std::string::npos);
         QVERIFY(snapshot->isEnabled());
     }
