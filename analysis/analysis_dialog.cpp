@@ -72,11 +72,12 @@ AnalysisDialog::AnalysisDialog(const StockDirectory& directory, SharedMinuteLibr
 
 AnalysisDialog::~AnalysisDialog() {
     loader_.reset();
-    if (job_.joinable()) job_.join();
+    job_.Stop();
 }
 
 QPushButton* AnalysisDialog::AddButton(Command command, const QString& caption) {
     auto* button = new QPushButton(caption, this);
+    button->setObjectName(QStringLiteral("command%1").arg(command));
     button->setAutoDefault(false);
     buttons_[command] = button;
     return button;
@@ -84,12 +85,22 @@ QPushButton* AnalysisDialog::AddButton(Command command, const QString& caption) 
 
 void AnalysisDialog::CreateControls() {
     date_ = new QLineEdit(this);
+    date_->setObjectName(QStringLiteral("date"));
     priceChange_ = new QLineEdit(this);
+    priceChange_->setObjectName(QStringLiteral("priceChange"));
     openChange_ = new QLineEdit(this);
+    openChange_->setObjectName(QStringLiteral("openChange"));
     lowDrop_ = new QLineEdit(this);
+    lowDrop_->setObjectName(QStringLiteral("lowDrop"));
     log_ = new QListWidget(this);
+    log_->setObjectName(QStringLiteral("log"));
     stocks_ = new QListWidget(this);
+    stocks_->setObjectName(QStringLiteral("stocks"));
     result_ = new QPlainTextEdit(this);
+    result_->setObjectName(QStringLiteral("result"));
+    connect(&loadSignals_, &MinuteLoadSignals::FileStarted, log_,
+            [this](const QString& path) { log_->addItem(path); });
+    connect(&loadSignals_, &MinuteLoadSignals::LoadEnded, this, &AnalysisDialog::LoadEnded);
     for (QListWidget* list : {log_, stocks_}) list->setFont(ListFont());
 
     auto connectButton = [this](Command command, const QString& caption, auto action) {
@@ -196,8 +207,7 @@ void AnalysisDialog::ShowScreening(const Screening& screening, bool showResult) 
 
 void AnalysisDialog::RunJob(std::function<std::function<void()>()> work) {
     // One job at a time; each takes a moment, so the next simply follows.
-    if (job_.joinable()) job_.join();
-    job_ = std::jthread([this, work = std::move(work)] { PostToGui(this, work()); });
+    job_.Run([this, work = std::move(work)](std::stop_token) { PostToGui(this, work()); });
 }
 
 void AnalysisDialog::DescribeStock() {
@@ -208,21 +218,14 @@ void AnalysisDialog::LoadMinutes() {
     // A press while the files are being read starts nothing.
     if (loader_ && loader_->Loading()) return;
     loader_.reset();
-    MinuteLoadListener* listener = this;
     loader_ = std::make_unique<MinuteLibraryLoader>(
-        directory_, own_, MinuteLoadSettings{MonitoringPathPrefix(folder_, Date())}, listener);
+        directory_, own_, MinuteLoadSettings{MonitoringPathPrefix(folder_, Date())}, &loadSignals_);
     loader_->Start();
 }
 
-void AnalysisDialog::MinuteFileStarted(const std::string& path) {
-    PostToGui(this, [this, path] { log_->addItem(QString::fromStdString(path)); });
-}
-
-void AnalysisDialog::MinuteLoadEnded(const std::string& loadedCount) {
-    PostToGui(this, [this, loadedCount] {
-        AddItem(log_, loadedCount);
-        setWindowTitle(QStringLiteral("ok"));
-    });
+void AnalysisDialog::LoadEnded(const std::string& loadedCount) {
+    AddItem(log_, loadedCount);
+    setWindowTitle(QStringLiteral("ok"));
 }
 
 void AnalysisDialog::ScreenSnapshotFile(SnapshotRule rule) {

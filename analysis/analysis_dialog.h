@@ -15,12 +15,13 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "analysis/minute_library_loader.h"
+#include "analysis/minute_load_signals.h"
 #include "analysis/screening.h"
 #include "analysis/shared_minute_library.h"
 #include "analysis/snapshot_screening.h"
+#include "base/background_job.h"
 #include "detail_window/detail_opener.h"
 
 class QLineEdit;
@@ -30,15 +31,16 @@ class QPlainTextEdit;
 class QPushButton;
 class StockDirectory;
 
-class AnalysisDialog : public QDialog, public DetailOpener, private MinuteLoadListener {
+class AnalysisDialog : public QDialog, public DetailOpener {
     Q_OBJECT
 public:
-    // Command buttons by their resource ids.
+    // Command buttons by their resource ids; each button's objectName is
+    // "command" and its id.
     enum Command {
         kToday = 1035,
         kDescribeStock = 1037,
         kLoadMinutes = 1036,
-        kStockDayData = 1040,  // kept in its place; it never did anything
+        kStockDayData = 1040,  // in its place, without a command
         kByChange = 1032,
         kLowDropMethod1 = 1039,
         kAtHigh = 1034,
@@ -65,14 +67,6 @@ public:
     std::string MoveInList(int wheel) override;
     bool AlwaysOpensNewWindow() const override { return true; }
 
-    QPushButton* Button(Command command) const { return buttons_.at(command); }
-    QLineEdit* DateField() const { return date_; }
-    QLineEdit* PriceChangeField() const { return priceChange_; }
-    QLineEdit* OpenChangeField() const { return openChange_; }
-    QLineEdit* LowDropField() const { return lowDrop_; }
-    QListWidget* LogList() const { return log_; }
-    QListWidget* StockList() const { return stocks_; }
-    QPlainTextEdit* ResultEdit() const { return result_; }
     // The dialog's own library (加载当前时间所有股票数据, 方法1).
     const SharedMinuteLibrary& OwnLibrary() const { return own_; }
 
@@ -99,9 +93,7 @@ private:
     void ShowResultText(const std::string& gbk);
     std::string Date() const;
 
-    // MinuteLoadListener, on the loader's thread.
-    void MinuteFileStarted(const std::string& path) override;
-    void MinuteLoadEnded(const std::string& loadedCount) override;
+    void LoadEnded(const std::string& loadedCount);
 
     const StockDirectory& directory_;
     SharedMinuteLibrary& today_;
@@ -110,8 +102,9 @@ private:
     const std::string folder_;  // the working folder, ending with "/"
 
     SharedMinuteLibrary own_;
+    MinuteLoadSignals loadSignals_;
     std::unique_ptr<MinuteLibraryLoader> loader_;
-    std::jthread job_;
+    BackgroundJob job_;
 
     std::map<Command, QPushButton*> buttons_;
     QLineEdit* date_ = nullptr;         // 1033

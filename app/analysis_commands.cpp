@@ -3,34 +3,20 @@
 #include "analysis/analysis_dialog.h"
 #include "analysis/monitoring_files.h"
 #include "detail_window/detail_windows.h"
-#include "ui_common/post_to_gui.h"
 #include "watchlist_window/main_window.h"
-
-// Hands the end of a load to the GUI thread.
-class AnalysisCommands::LoadEnd : public MinuteLoadListener {
-public:
-    LoadEnd(AnalysisCommands* commands, bool today) : commands_(commands), today_(today) {}
-    void MinuteLoadEnded(const std::string&) override {
-        PostToGui(commands_,
-                  [commands = commands_, today = today_] { commands->LoadEnded(today); });
-    }
-
-private:
-    AnalysisCommands* commands_;
-    bool today_;
-};
 
 AnalysisCommands::AnalysisCommands(StockDirectory& directory, DetailWindows& detailWindows,
                                    std::function<void()> reloadDirectory)
     : directory_(directory),
       detailWindows_(detailWindows),
-      reloadDirectory_(std::move(reloadDirectory)),
-      todayEnd_(std::make_unique<LoadEnd>(this, true)),
-      yesterdayEnd_(std::make_unique<LoadEnd>(this, false)) {}
-
-AnalysisCommands::~AnalysisCommands() {
-    todayLoader_.reset();
-    yesterdayLoader_.reset();
+      reloadDirectory_(std::move(reloadDirectory)) {
+    const auto logLine = [this](const QString& line) {
+        if (window_ != nullptr) window_->AppendLog(line);
+    };
+    connect(&todaySignals_, &MinuteLoadSignals::LoadEnded, this,
+            [logLine] { logLine(QStringLiteral("加载完成 数据己加入todaylib")); });
+    connect(&yesterdaySignals_, &MinuteLoadSignals::LoadEnded, this,
+            [logLine] { logLine(QStringLiteral("加载完成 数据己加入yestodaylib")); });
 }
 
 void AnalysisCommands::Attach(MainWindow& window) {
@@ -52,12 +38,6 @@ void AnalysisCommands::StartLoad(bool today, const QString& date) {
     loader = std::make_unique<MinuteLibraryLoader>(
         directory_, today ? today_ : yesterday_,
         MinuteLoadSettings{MinuteSavePathPrefix(date.toStdString())},
-        today ? todayEnd_.get() : yesterdayEnd_.get());
+        today ? &todaySignals_ : &yesterdaySignals_);
     loader->Start();
-}
-
-void AnalysisCommands::LoadEnded(bool today) {
-    if (window_ == nullptr) return;
-    window_->AppendLog(today ? QStringLiteral("加载完成 数据己加入todaylib")
-                             : QStringLiteral("加载完成 数据己加入yestodaylib"));
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "analysis/minute_library_loader.h"
+#include "analysis/minute_load_signals.h"
 #include "analysis/shared_minute_library.h"
 
 class DetailWindows;
@@ -21,16 +22,13 @@ public:
     // reloadDirectory: after the dialog's table import replaced data/gpid.dat.
     AnalysisCommands(StockDirectory& directory, DetailWindows& detailWindows,
                      std::function<void()> reloadDirectory);
-    ~AnalysisCommands() override;
 
     // Answers the window's commands and reports into its log list.
     void Attach(MainWindow& window);
 
 private:
-    class LoadEnd;
     void OpenDialog();
     void StartLoad(bool today, const QString& date);
-    void LoadEnded(bool today);
 
     StockDirectory& directory_;
     DetailWindows& detailWindows_;
@@ -38,8 +36,8 @@ private:
     QPointer<MainWindow> window_;
     SharedMinuteLibrary today_;
     SharedMinuteLibrary yesterday_;
-    std::unique_ptr<LoadEnd> todayEnd_;
-    std::unique_ptr<LoadEnd> yesterdayEnd_;
+    MinuteLoadSignals todaySignals_;
+    MinuteLoadSignals yesterdaySignals_;
     // After the listeners: stopped before them.
     std::unique_ptr<MinuteLibraryLoader> todayLoader_;
     std::unique_ptr<MinuteLibraryLoader> yesterdayLoader_;

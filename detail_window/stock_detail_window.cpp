@@ -91,30 +91,35 @@ void StockDetailWindow::CreateButtons() {
     struct Look {
         const char* caption;
         const char* tooltip;
+        const char* name;
     };
     // In the order of DetailButton: from the top-right corner leftwards.
-    const Look looks[kDetailButtonCount] = {{"×", ""},
-                                            {"显", "设置显示方式"},
-                                            {"顶", "设置/取消窗口置顶"},
-                                            {"加", "加入自选股列表"},
-                                            {"Ｋ", "查看K线图"}};
+    const Look looks[kDetailButtonCount] = {{"×", "", "closeButton"},
+                                            {"显", "设置显示方式", "showButton"},
+                                            {"顶", "设置/取消窗口置顶", "topButton"},
+                                            {"加", "加入自选股列表", "addButton"},
+                                            {"Ｋ", "查看K线图", "chartButton"}};
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         buttons_[i] = new OwnerDrawButton(QString::fromUtf8(looks[i].caption), this);
+        buttons_[i]->setObjectName(QString::fromLatin1(looks[i].name));
         if (*looks[i].tooltip != '\0') buttons_[i]->SetTooltip(QString::fromUtf8(looks[i].tooltip));
     }
-    connect(Button(kCloseButton), &QPushButton::clicked, &closeTimer_, qOverload<>(&QTimer::start));
-    connect(Button(kShowButton), &QPushButton::clicked, this,
+    connect(buttons_[kCloseButton], &QPushButton::clicked, &closeTimer_,
+            qOverload<>(&QTimer::start));
+    connect(buttons_[kShowButton], &QPushButton::clicked, this,
             [this] { PopUpMenu(showMenu_, kShowButton); });
-    connect(Button(kTopButton), &QPushButton::clicked, this,
+    connect(buttons_[kTopButton], &QPushButton::clicked, this,
             [this] { PopUpMenu(topMenu_, kTopButton); });
-    connect(Button(kAddButton), &QPushButton::clicked, this, [this] {
+    connect(buttons_[kAddButton], &QPushButton::clicked, this, [this] {
         if (addStock_) addStock_(state_.Code());
     });
-    connect(Button(kChartButton), &QPushButton::clicked, this, &StockDetailWindow::ShowChartImage);
+    connect(buttons_[kChartButton], &QPushButton::clicked, this,
+            &StockDetailWindow::ShowChartImage);
 }
 
 void StockDetailWindow::CreateMenus() {
     topMenu_ = new QMenu(this);
+    topMenu_->setObjectName(QStringLiteral("topMenu"));
     onTopAction_ =
         topMenu_->addAction(QStringLiteral("窗口置顶"), this, [this] { SetTopMost(true); });
     notOnTopAction_ =
@@ -126,6 +131,7 @@ void StockDetailWindow::CreateMenus() {
     });
 
     showMenu_ = new QMenu(this);
+    showMenu_->setObjectName(QStringLiteral("showMenu"));
     for (std::size_t i = 0; i < modeActions_.size(); ++i) {
         const DisplayMode mode = kModeEntries[i].mode;
         modeActions_[i] = showMenu_->addAction(QString::fromUtf8(kModeEntries[i].text), this,
@@ -149,7 +155,7 @@ void StockDetailWindow::CreateMenus() {
 }
 
 void StockDetailWindow::PopUpMenu(QMenu* menu, DetailButton below) {
-    const OwnerDrawButton* button = Button(below);
+    const OwnerDrawButton* button = buttons_.at(static_cast<std::size_t>(below));
     menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
@@ -266,10 +272,6 @@ void StockDetailWindow::ApplyMoneyFlow(int generation, const MoneyFlow& flow) {
 void StockDetailWindow::DataChanged() {
     setWindowTitle(FromGbk(state_.WindowText()));
     update();
-}
-
-ChartImageWindow* StockDetailWindow::ChartWindow() const {
-    return chartWindow_.data();
 }
 
 QString StockDetailWindow::CaptionText() const {

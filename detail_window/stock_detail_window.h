@@ -73,12 +73,6 @@ public:
     int HoverSlot() const { return hoverSlot_; }
     const DetailOpener* Opener() const { return opener_; }
     const DetailWindowListener* Listener() const { return &seriesBridge_; }
-    ChartImageWindow* ChartWindow() const;
-    OwnerDrawButton* Button(DetailButton button) const {
-        return buttons_.at(static_cast<std::size_t>(button));
-    }
-    QMenu* TopMenu() const { return topMenu_; }
-    QMenu* ShowMenu() const { return showMenu_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -115,13 +115,13 @@ private Q_SLOTS:
         QFETCH(QString, date);
         if (!config.isEmpty()) home_->Write("config.ini", config.toStdString());
         Open();
-        QCOMPARE(dialog_->DateField()->text(), date);
-        QCOMPARE(dialog_->PriceChangeField()->text(), QStringLiteral("-10,10"));
-        QCOMPARE(dialog_->OpenChangeField()->text(), QStringLiteral("-10,10"));
+        QCOMPARE(Child<QLineEdit>("date")->text(), date);
+        QCOMPARE(Child<QLineEdit>("priceChange")->text(), QStringLiteral("-10,10"));
+        QCOMPARE(Child<QLineEdit>("openChange")->text(), QStringLiteral("-10,10"));
         QCOMPARE(dialog_->windowTitle(), QStringLiteral("股价分析"));
-        dialog_->DateField()->clear();
-        dialog_->Button(AnalysisDialog::kToday)->click();
-        QCOMPARE(dialog_->DateField()->text(), QString::fromStdString(ChinaDateToday()));
+        Child<QLineEdit>("date")->clear();
+        CommandButton(AnalysisDialog::kToday)->click();
+        QCOMPARE(Child<QLineEdit>("date")->text(), QString::fromStdString(ChinaDateToday()));
     }
 
     // The whole market of qvmarket, snapshot by the snapshot command.
@@ -135,7 +135,7 @@ private Q_SLOTS:
         settings.serviceRoot = market.Base();
         QCOMPARE(TakeSnapshot(SnapshotCodes(directory_), settings).status, SnapshotResult::kDone);
         Open();
-        dialog_->DateField()->setText(kDate);
+        Child<QLineEdit>("date")->setText(kDate);
 
         struct Press {
             AnalysisDialog::Command command;
@@ -147,15 +147,16 @@ private Q_SLOTS:
                                  {AnalysisDialog::kRising, true},
                                  {AnalysisDialog::kAboveAverage, false}};
         for (const Press& press : presses) {
-            dialog_->Button(AnalysisDialog::kClearStocks)->click();
-            dialog_->ResultEdit()->setPlainText(QStringLiteral("before"));
-            dialog_->Button(press.command)->click();
-            QTRY_VERIFY_WITH_TIMEOUT(dialog_->ResultEdit()->toPlainText() != "before", 20000);
-            const int found = dialog_->StockList()->count();
+            CommandButton(AnalysisDialog::kClearStocks)->click();
+            Child<QPlainTextEdit>("result")->setPlainText(QStringLiteral("before"));
+            CommandButton(press.command)->click();
+            QTRY_VERIFY_WITH_TIMEOUT(Child<QPlainTextEdit>("result")->toPlainText() != "before",
+                                     20000);
+            const int found = Child<QListWidget>("stocks")->count();
             QVERIFY2(found > 0, qPrintable(QString::number(press.command)));
             QVERIFY(!press.stopsAt600 || found <= 600);
             QCOMPARE(dialog_->windowTitle(), QString::number(found));
-            QCOMPARE(dialog_->ResultEdit()->toPlainText().count('\n'), found);
+            QCOMPARE(Child<QPlainTextEdit>("result")->toPlainText().count('\n'), found);
         }
         SaveGrab(*dialog_, "analysis_dialog_snapshot");
     }
@@ -169,17 +170,18 @@ private Q_SLOTS:
                 return f;
             }()));
         Open();
-        dialog_->DateField()->setText(kDate);
-        dialog_->OpenChangeField()->setText("0,10");
-        dialog_->Button(AnalysisDialog::kByChange)->click();
-        QTRY_COMPARE(dialog_->StockList()->count(), 1);
-        QCOMPARE(dialog_->StockList()->item(0)->text(), QStringLiteral("sh600000#浦发银行"));
-        QCOMPARE(dialog_->ResultEdit()->toPlainText(), QStringLiteral("600000\n"));
+        Child<QLineEdit>("date")->setText(kDate);
+        Child<QLineEdit>("openChange")->setText("0,10");
+        CommandButton(AnalysisDialog::kByChange)->click();
+        QTRY_COMPARE(Child<QListWidget>("stocks")->count(), 1);
+        QCOMPARE(Child<QListWidget>("stocks")->item(0)->text(),
+                 QStringLiteral("sh600000#浦发银行"));
+        QCOMPARE(Child<QPlainTextEdit>("result")->toPlainText(), QStringLiteral("600000\n"));
 
-        dialog_->PriceChangeField()->setText("ten");
-        dialog_->Button(AnalysisDialog::kByChange)->click();
+        Child<QLineEdit>("priceChange")->setText("ten");
+        CommandButton(AnalysisDialog::kByChange)->click();
         QCOMPARE(messages_->texts.size(), 1);
-        QCOMPARE(dialog_->StockList()->count(), 1);
+        QCOMPARE(Child<QListWidget>("stocks")->count(), 1);
     }
 
     // The whole market's day as qvmarket's minute collector writes it, and a
@@ -195,12 +197,12 @@ private Q_SLOTS:
         home_->Write("gpdata3/股票监测列表_20261216_1600.txt",
                      DroppingMinutes(last.code, last.name));
         Open();
-        dialog_->DateField()->setText(kDate);
-        dialog_->Button(AnalysisDialog::kLoadMinutes)->click();
-        dialog_->Button(AnalysisDialog::kLoadMinutes)->click();  // no second load
+        Child<QLineEdit>("date")->setText(kDate);
+        CommandButton(AnalysisDialog::kLoadMinutes)->click();
+        CommandButton(AnalysisDialog::kLoadMinutes)->click();  // no second load
         QTRY_COMPARE_WITH_TIMEOUT(dialog_->windowTitle(), QStringLiteral("ok"), 30000);
         const QString folder = QString::fromStdString(home_->Path());
-        QCOMPARE(Items(dialog_->LogList()),
+        QCOMPARE(Items(Child<QListWidget>("log")),
                  (QStringList{folder + "gpdata3/股票监测列表_20261216_1500.txt",
                               folder + "gpdata3/股票监测列表_20261216_1600.txt",
                               "加载股票数:" + QString::number(directory_.Count())}));
@@ -208,12 +210,12 @@ private Q_SLOTS:
         QCOMPARE(library->Series(0).Filled(), 242);
 
         // 方法1 writes its result file whole and opens it.
-        dialog_->Button(AnalysisDialog::kLowDropMethod1)->click();
+        CommandButton(AnalysisDialog::kLowDropMethod1)->click();
         const QString resultPath = folder + "gpdata2/选股结果1.txt";
         QTRY_COMPARE_WITH_TIMEOUT(opened_, QStringList{resultPath}, 30000);
         const std::string result = home_->Read("gpdata2/选股结果1.txt");
         QVERIFY(result.ends_with(last.code + "\r\n"));
-        QVERIFY(Items(dialog_->LogList())
+        QVERIFY(Items(Child<QListWidget>("log"))
                     .contains(FromGbk(last.name) + "\t" + QString::fromStdString(last.code)));
         QCOMPARE(dialog_->windowTitle(),
                  QString::number(std::count(result.begin(), result.end(), '\n')));
@@ -221,9 +223,9 @@ private Q_SLOTS:
         // The same day as today's library: a stock's minutes up to the close.
         today_->Replace(library);
         const std::string code = directory_.EntryAt(10).code;
-        dialog_->DateField()->setText(QString::fromStdString(code));
-        dialog_->Button(AnalysisDialog::kDescribeStock)->click();
-        const QStringList minutes = dialog_->ResultEdit()->toPlainText().split('\n');
+        Child<QLineEdit>("date")->setText(QString::fromStdString(code));
+        CommandButton(AnalysisDialog::kDescribeStock)->click();
+        const QStringList minutes = Child<QPlainTextEdit>("result")->toPlainText().split('\n');
         QCOMPARE(minutes.size(), 251);
         QVERIFY(minutes[1].startsWith("id=" + QString::fromStdString(code.substr(2)) + ", name="));
         QVERIFY(minutes[242].contains(QStringLiteral(" tm=15:00 价:")));
@@ -235,11 +237,11 @@ private Q_SLOTS:
         home_->Write("gpdata2", "a file where the folder should be");
         home_->Write("thsdata/Table_20261216.txt", "SH600000\tname\tx\t1\t1\tx\t3\tx\t1\t9\t6\r\n");
         Open();
-        dialog_->DateField()->setText(kDate);
-        dialog_->Button(AnalysisDialog::kLowDropMethod1)->click();
+        Child<QLineEdit>("date")->setText(kDate);
+        CommandButton(AnalysisDialog::kLowDropMethod1)->click();
         // Jobs run in turn: once the next one shows, the first one has.
-        dialog_->Button(AnalysisDialog::kTableScreen)->click();
-        QTRY_COMPARE(Items(dialog_->StockList()), QStringList{"600000"});
+        CommandButton(AnalysisDialog::kTableScreen)->click();
+        QTRY_COMPARE(Items(Child<QListWidget>("stocks")), QStringList{"600000"});
         QVERIFY(opened_.isEmpty());
     }
 
@@ -249,27 +251,27 @@ private Q_SLOTS:
                                       DroppingMinutes("sz000001") + DroppingMinutes("sz300750"),
                                   *home_));
         Open();
-        dialog_->DateField()->setText("sz000001");
-        dialog_->Button(AnalysisDialog::kDescribeStock)->click();
-        const QString described = dialog_->ResultEdit()->toPlainText();
+        Child<QLineEdit>("date")->setText("sz000001");
+        CommandButton(AnalysisDialog::kDescribeStock)->click();
+        const QString described = Child<QPlainTextEdit>("result")->toPlainText();
         QCOMPARE(described.count('\n'), 250);
         QVERIFY(described.contains(QStringLiteral("tm=10:03 价:10.10")));
-        dialog_->DateField()->setText("sz300001");
-        dialog_->Button(AnalysisDialog::kDescribeStock)->click();
-        QCOMPARE(dialog_->ResultEdit()->toPlainText(), QStringLiteral("未找到该股票"));
+        Child<QLineEdit>("date")->setText("sz300001");
+        CommandButton(AnalysisDialog::kDescribeStock)->click();
+        QCOMPARE(Child<QPlainTextEdit>("result")->toPlainText(), QStringLiteral("未找到该股票"));
 
         // With a threshold of 20% nothing drops; with 10% sz000001 does, and
         // the ChiNext stock is left out.
-        dialog_->LowDropField()->setText("20");
-        dialog_->ResultEdit()->setPlainText("before");
-        dialog_->Button(AnalysisDialog::kInsiderCheck)->click();
-        QTRY_COMPARE(dialog_->ResultEdit()->toPlainText(), QString());
+        Child<QLineEdit>("lowDrop")->setText("20");
+        Child<QPlainTextEdit>("result")->setPlainText("before");
+        CommandButton(AnalysisDialog::kInsiderCheck)->click();
+        QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText(), QString());
         QCOMPARE(LowDropThreshold(), 20.0);
-        dialog_->LowDropField()->setText("10");
-        dialog_->Button(AnalysisDialog::kInsiderCheck)->click();
-        QTRY_COMPARE(Items(dialog_->StockList()), QStringList{"sz000001"});
-        QCOMPARE(Items(dialog_->LogList()), QStringList{"sz000001\t浦发银行"});
-        QCOMPARE(dialog_->ResultEdit()->toPlainText(), QStringLiteral("sz000001\n"));
+        Child<QLineEdit>("lowDrop")->setText("10");
+        CommandButton(AnalysisDialog::kInsiderCheck)->click();
+        QTRY_COMPARE(Items(Child<QListWidget>("stocks")), QStringList{"sz000001"});
+        QCOMPARE(Items(Child<QListWidget>("log")), QStringList{"sz000001\t浦发银行"});
+        QCOMPARE(Child<QPlainTextEdit>("result")->toPlainText(), QStringLiteral("sz000001\n"));
         SetLowDropThreshold(10);
     }
 
@@ -279,21 +281,22 @@ private Q_SLOTS:
         home_->Write("thsdata/Table_20261216.txt",
                      Gbk("代码\t名称\r\n") + "SH600000" + row + "SZ000001" + row);
         Open();
-        dialog_->DateField()->setText(kDate);
-        dialog_->Button(AnalysisDialog::kTableScreen)->click();
-        QTRY_COMPARE(Items(dialog_->StockList()), (QStringList{"600000", "000001"}));
-        QCOMPARE(Items(dialog_->LogList()).first(), QStringLiteral("浦发银行 600000 20261216"));
+        Child<QLineEdit>("date")->setText(kDate);
+        CommandButton(AnalysisDialog::kTableScreen)->click();
+        QTRY_COMPARE(Items(Child<QListWidget>("stocks")), (QStringList{"600000", "000001"}));
+        QCOMPARE(Items(Child<QListWidget>("log")).first(),
+                 QStringLiteral("浦发银行 600000 20261216"));
 
-        dialog_->Button(AnalysisDialog::kTableImport)->click();
-        QTRY_COMPARE(dialog_->ResultEdit()->toPlainText(), QStringLiteral("处理完成"));
+        CommandButton(AnalysisDialog::kTableImport)->click();
+        QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText(), QStringLiteral("处理完成"));
         QCOMPARE(reloads_, 1);
         QCOMPARE(home_->Read("data/gpid.dat"), "SH600000\t" + Gbk("浦发银行") + "\t" + Gbk("银行") +
                                                    "\t\r\nSZ000001\t" + Gbk("浦发银行") + "\t" +
                                                    Gbk("银行") + "\t\r\n");
 
-        dialog_->DateField()->setText("20261217");
-        dialog_->Button(AnalysisDialog::kTableImport)->click();
-        QTRY_VERIFY(dialog_->ResultEdit()->toPlainText() != QStringLiteral("处理完成"));
+        Child<QLineEdit>("date")->setText("20261217");
+        CommandButton(AnalysisDialog::kTableImport)->click();
+        QTRY_VERIFY(Child<QPlainTextEdit>("result")->toPlainText() != QStringLiteral("处理完成"));
         QCOMPARE(reloads_, 1);
         QVERIFY(home_->Read("data/gpid.dat").starts_with("SH600000"));
     }
@@ -304,17 +307,17 @@ private Q_SLOTS:
                          QuoteLineOf("sh600004", "14:30:00") + "\n" +
                          QuoteLineOf("sz000001", "14:30:00") + "\n");
         Open();
-        dialog_->DateField()->setText(kDate);
-        dialog_->Button(AnalysisDialog::kByChange)->click();
-        QListWidget* stocks = dialog_->StockList();
+        Child<QLineEdit>("date")->setText(kDate);
+        CommandButton(AnalysisDialog::kByChange)->click();
+        QListWidget* stocks = Child<QListWidget>("stocks");
         QTRY_COMPARE(stocks->count(), 3);
 
-        dialog_->Button(AnalysisDialog::kOpenDetail)->click();
+        CommandButton(AnalysisDialog::kOpenDetail)->click();
         QVERIFY(details_.opened.empty());  // nothing selected
         QCOMPARE(dialog_->MoveInList(-120), std::string());
 
         stocks->setCurrentRow(1);
-        dialog_->Button(AnalysisDialog::kOpenDetail)->click();
+        CommandButton(AnalysisDialog::kOpenDetail)->click();
         QCOMPARE(details_.opened.size(), std::size_t{1});
         QCOMPARE(details_.opened[0].first, "sh600004#" + Gbk("浦发银行"));
         QCOMPARE(details_.opened[0].second, static_cast<DetailOpener*>(dialog_.get()));
@@ -339,14 +342,23 @@ private Q_SLOTS:
         QCOMPARE(details_.opened[1].first, "sz000001#" + Gbk("浦发银行"));
 
         // A result picked in the other list shows in the result field.
-        dialog_->LogList()->setCurrentRow(0);
-        QCOMPARE(dialog_->ResultEdit()->toPlainText(), QStringLiteral("sh600000#浦发银行"));
-        dialog_->Button(AnalysisDialog::kClearStocks)->click();
+        Child<QListWidget>("log")->setCurrentRow(0);
+        QCOMPARE(Child<QPlainTextEdit>("result")->toPlainText(),
+                 QStringLiteral("sh600000#浦发银行"));
+        CommandButton(AnalysisDialog::kClearStocks)->click();
         QCOMPARE(stocks->count(), 0);
-        QCOMPARE(dialog_->LogList()->count(), 3);
+        QCOMPARE(Child<QListWidget>("log")->count(), 3);
     }
 
 private:
+    template <typename Widget>
+    Widget* Child(const char* name) const {
+        return dialog_->findChild<Widget*>(name);
+    }
+    QPushButton* CommandButton(AnalysisDialog::Command command) const {
+        return dialog_->findChild<QPushButton*>(QStringLiteral("command%1").arg(command));
+    }
+
     void Open() {
         dialog_ =
             std::make_unique<AnalysisDialog>(directory_, *today_, details_, [this] { ++reloads_; });

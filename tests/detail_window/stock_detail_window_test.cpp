@@ -96,7 +96,8 @@ private Q_SLOTS:
         for (const auto& [mode, size] : modes) {
             stock->SetDisplayMode(mode);
             QCOMPARE(stock->size(), size);
-            QCOMPARE(stock->Button(kCloseButton)->geometry(), QRect(size.width() - 22, 0, 22, 22));
+            QCOMPARE(stock->findChild<OwnerDrawButton*>("closeButton")->geometry(),
+                     QRect(size.width() - 22, 0, 22, 22));
         }
         QCOMPARE(Open("sh000001")->size(), QSize(493, 309));
     }
@@ -109,14 +110,14 @@ private Q_SLOTS:
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(window->TopMost(), StockDetailWindow::TopMostFlag::Top);
         QVERIFY(window->isVisible());
-        QCOMPARE(CheckedEntries(window->ShowMenu()), QStringList{"紧凑模式"});
-        QCOMPARE(CheckedEntries(window->TopMenu()), QStringList{"窗口置顶"});
+        QCOMPARE(CheckedEntries(window->findChild<QMenu*>("showMenu")), QStringList{"紧凑模式"});
+        QCOMPARE(CheckedEntries(window->findChild<QMenu*>("topMenu")), QStringList{"窗口置顶"});
         const QRect geometry = window->geometry();
-        window->TopMenu()->actions().at(1)->trigger();  // "取消置顶"
+        window->findChild<QMenu*>("topMenu")->actions().at(1)->trigger();  // "取消置顶"
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(window->isVisible());
         QCOMPARE(window->geometry(), geometry);
-        QCOMPARE(CheckedEntries(window->TopMenu()), QStringList{"取消置顶"});
+        QCOMPARE(CheckedEntries(window->findChild<QMenu*>("topMenu")), QStringList{"取消置顶"});
     }
 
     void doubleClicksCycleTheModes() {
@@ -179,7 +180,7 @@ private Q_SLOTS:
         ListOpener analysis({"sh600000"}, true);
         windows_->OpenDetailWindow("sh600000", &analysis);
         QCOMPARE(windows_->OpenWindows().size(), std::size_t{2});
-        first->Button(kAddButton)->click();
+        first->findChild<OwnerDrawButton*>("addButton")->click();
         QCOMPARE(added_, std::vector<std::string>{"sh600000"});
     }
 
@@ -210,8 +211,8 @@ private Q_SLOTS:
     void thePictureWindowBelowTheDetailWindow() {
         StockDetailWindow* window = Open("sh600000");
         window->move(100, 100);
-        window->Button(kChartButton)->click();
-        QPointer<ChartImageWindow> chart = window->ChartWindow();
+        window->findChild<OwnerDrawButton*>("chartButton")->click();
+        QPointer<ChartImageWindow> chart = window->findChild<ChartImageWindow*>();
         QVERIFY(chart);
         QCOMPARE(chart->geometry(), QRect(100, 409, 556, 322));
         QTRY_VERIFY(!chart->Picture()->pixmap().isNull());
@@ -226,12 +227,12 @@ private Q_SLOTS:
         QCOMPARE(chart->Kind(), ChartKind::Monthly);
         chart->CloseButton()->click();
         QVERIFY(!chart->isVisible());
-        window->Button(kChartButton)->click();
+        window->findChild<OwnerDrawButton*>("chartButton")->click();
         QVERIFY(chart->isVisible());
-        QCOMPARE(window->ChartWindow(), chart.data());
+        QCOMPARE(window->findChild<ChartImageWindow*>(), chart.data());
         QTRY_COMPARE(chart->Kind(), ChartKind::Daily);
 
-        window->Button(kCloseButton)->click();
+        window->findChild<OwnerDrawButton*>("closeButton")->click();
         QVERIFY2(window->isVisible(), "closes 100 ms after the click");
         QTRY_VERIFY(windows_->OpenWindows().empty());
         QVERIFY(!chart);
@@ -241,7 +242,7 @@ private Q_SLOTS:
     void aMissingPictureLeavesTheAreaEmpty() {
         StockDetailWindow* window = Open("sh699999");
         window->ShowChartImage();
-        ChartImageWindow* chart = window->ChartWindow();
+        ChartImageWindow* chart = window->findChild<ChartImageWindow*>();
         QTRY_VERIFY(LogHas("/newchart/daily/n/sh699999.gif"));
         QTRY_VERIFY(chart->Picture()->pixmap().isNull());
     }
