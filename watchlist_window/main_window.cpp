@@ -8,18 +8,12 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
-#include <functional>
 
 #include "base/display_settings.h"
 #include "base/service_settings.h"
 #include "base/text_utils.h"
 #include "detail_window/detail_opener.h"
-#include "quote_list/main_force_column.h"
-#include "quote_list/quote_list_ctrl.h"
-#include "quote_list/quote_row_update.h"
 #include "quotes/index_tickers.h"
-#include "quotes/quote_manager.h"
-#include "quotes/stock_directory.h"
 #include "quotes/watch_entry.h"
 #include "ui_common/display_settings_dialog.h"
 #include "ui_common/gbk_qstring.h"
@@ -30,26 +24,14 @@
 #include "ui_common/quote_signals.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
-#include "watchlist_window/alert_popups.h"
 #include "watchlist_window/diagnostics_panel.h"
-#include "watchlist_window/stock_edit_dialog.h"
 #include "watchlist_window/stock_entry_form.h"
 #include "watchlist_window/tray_icon.h"
+#include "watchlist_window/watchlist_tab.h"
 
 namespace {
 
 constexpr int kExitDelayMs = 100;
-
-const std::vector<QuoteListCtrl::Column>& WatchlistColumns() {
-    static const std::vector<QuoteListCtrl::Column> columns = {
-        {QStringLiteral("序号"), 40},  {QStringLiteral("代码"), 80},
-        {QStringLiteral("名称"), 100}, {QStringLiteral("现价"), 60},
-        {QStringLiteral("涨幅"), 60},  {QStringLiteral("昨收"), 60},
-        {QStringLiteral("最高"), 60},  {QStringLiteral("最低"), 60},
-        {QStringLiteral("均价"), 60},  {QStringLiteral("主力净"), 100},
-        {QStringLiteral("行业"), 100}};
-    return columns;
-}
 
 void Message(QWidget* parent, const QString& text) {
     ShowMessage(parent, QStringLiteral("Quovix"), text);
@@ -58,12 +40,7 @@ void Message(QWidget* parent, const QString& text) {
 }  // namespace
 
 MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      parts_(std::move(parts)),
-      directory_(parts_.directory),
-      quotes_(parts_.quotes),
-      watchlist_(&directory_, &quotes_),
-      poll_(quotes_) {
+    : QWidget(parent, Qt::Window), parts_(std::move(parts)), poll_(parts_.quotes) {
     setWindowTitle(QStringLiteral("Quovix(主窗口)"));
     setWindowIcon(ProgramIcon());
     UseDialogBackground(this);
@@ -81,16 +58,14 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     PlaceWindow();
     LayOut();
 
-    watchlist_.LoadWatchlist();
-    list_->Model().RowsReset();
-    watchlist_.FollowRows();
-    auto* quoteSignals = new QuoteSignals(quotes_, this);
+    watchlist_->LoadAndFollow();
+    auto* quoteSignals = new QuoteSignals(parts_.quotes, this);
     connect(quoteSignals, &QuoteSignals::QuoteStored, this, &MainWindow::ApplyQuote);
     connect(quoteSignals, &QuoteSignals::PollStatus, diagnostics_,
             &DiagnosticsPanel::ShowPollStatus);
     if (parts_.feedSignals != nullptr) {
-        connect(parts_.feedSignals, &MainForceSignals::CycleEnded, this,
-                &MainWindow::FillMainForceColumn);
+        connect(parts_.feedSignals, &MainForceSignals::CycleEnded, watchlist_,
+                &WatchlistTab::FillMainForceColumn);
     }
     diagnostics_->RefreshPollList();
     poll_.Start();
@@ -107,7 +82,13 @@ void MainWindow::CreateControls() {
     tabs_->SelectItem(kTabWatchlist);
     connect(tabs_, &TabStrip::Clicked, this, &MainWindow::TabClicked);
 
-    CreateCommandButtons();
+    watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, this);
+    connect(watchlist_, &WatchlistTab::OpenRequested, this, &MainWindow::OpenDetailWindow);
+    connect(watchlist_, &WatchlistTab::ChartOfEntryRequested, this,
+            [this](const std::string& entry) {
+                codeBox_->setText(FromGbk(EntryCode(entry)));
+                OpenByCode();
+            });
     codeBox_ = new QLineEdit(QStringLiteral("输入股票代码"), this);
     codeBox_->setObjectName(QStringLiteral("codeBox"));
     openButton_ = new OwnerDrawButton(QStringLiteral("打开股票"), this);
@@ -121,38 +102,14 @@ void MainWindow::CreateControls() {
         tickers_[i] = ticker;
     }
 
-    list_ = new QuoteListCtrl(WatchlistColumns(), watchlist_.Rows(),
-                              QuoteListCtrl::kWatchlistRowHeight, this);
-    list_->setObjectName(QStringLiteral("watchlist"));
-    list_->setFont(ListFont());
-    connect(list_, &QAbstractItemView::doubleClicked, this, &MainWindow::OpenSelected);
-
-    alerts_ = new AlertPopups(this);
-    connect(alerts_, &AlertPopups::StopAlerts, this, &MainWindow::StopAlerts);
-    connect(alerts_, &AlertPopups::OpenChart, this, [this](const std::string& entry) {
-        codeBox_->setText(FromGbk(EntryCode(entry)));
-        OpenByCode();
-    });
-    diagnostics_ = new DiagnosticsPanel(directory_, quotes_, this);
-    connect(diagnostics_, &DiagnosticsPanel::ReloadRequested, this, &MainWindow::ReloadWatchlist);
+    diagnostics_ = new DiagnosticsPanel(parts_.directory, parts_.quotes, this);
+    connect(watchlist_, &WatchlistTab::PollListChanged, diagnostics_,
+            &DiagnosticsPanel::RefreshPollList);
+    connect(diagnostics_, &DiagnosticsPanel::ReloadRequested, watchlist_, &WatchlistTab::Reload);
     connect(diagnostics_, &DiagnosticsPanel::AnalysisRequested, this,
             &MainWindow::AnalysisRequested);
     connect(diagnostics_, &DiagnosticsPanel::MonitoringLoadRequested, this,
             &MainWindow::MonitoringLoadRequested);
-}
-
-void MainWindow::CreateCommandButtons() {
-    const QString captions[] = {QStringLiteral("加入自选"), QStringLiteral("查看分时图"),
-                                QStringLiteral("提醒设置"), QStringLiteral("删除自选"),
-                                QStringLiteral("上移"),     QStringLiteral("下移")};
-    const std::function<void()> actions[] = {
-        [this] { AddToWatchlist(); },   [this] { OpenSelected(); },
-        [this] { ModifySelected(); },   [this] { DeleteSelected(); },
-        [this] { MoveSelected(true); }, [this] { MoveSelected(false); }};
-    for (std::size_t i = 0; i < commands_.size(); ++i) {
-        commands_[i] = new OwnerDrawButton(captions[i], this);
-        connect(commands_[i], &QPushButton::clicked, this, actions[i]);
-    }
 }
 
 void MainWindow::PlaceWindow() {
@@ -168,21 +125,18 @@ void MainWindow::LayOut() {
     const int inner = (r - 3) - (l + 3);
     const int listBottom = (b - 3) - 25;
     tabs_->setGeometry(l + 3, t + 3, inner, 25);
-    const int buttonX[] = {l + 3, l + 81, l + 159, l + 237, l + 315, l + 393};
-    for (std::size_t i = 0; i < commands_.size(); ++i)
-        commands_[i]->setGeometry(buttonX[i], t + 33, 70, 22);
+    const bool watchlistTab = tabs_->GetSelected() != kTabHall;
+    watchlist_->LayOut(l + 3, t + 33, inner, t + 58, listBottom, watchlistTab);
     codeBox_->setGeometry(l + 471, t + 33, 90, 22);
     openButton_->setGeometry(l + 569, t + 33, 70, 22);
     const int tickerX[] = {l + 3, l + 233, l + 463};
     for (std::size_t i = 0; i < tickers_.size(); ++i)
         tickers_[i]->setGeometry(tickerX[i], (b - 3) - 22, 220, 22);
-    list_->setGeometry(l + 3, t + 58, inner, listBottom - (t + 58));
-    if (hall_ != nullptr) hall_->setGeometry(l + 3, t + 33, inner, listBottom - (t + 33));
-    const bool watchlistTab = tabs_->GetSelected() != kTabHall;
     diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
-    for (OwnerDrawButton* button : commands_) button->setVisible(watchlistTab);
-    list_->setVisible(watchlistTab);
-    if (hall_ != nullptr) hall_->setVisible(!watchlistTab);
+    if (hall_ != nullptr) {
+        hall_->setGeometry(l + 3, t + 33, inner, listBottom - (t + 33));
+        hall_->setVisible(!watchlistTab);
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -223,58 +177,8 @@ void MainWindow::ChooseTab(int item) {
     }
 }
 
-void MainWindow::AddToWatchlist() {
-    if (watchlist_.AddButtonRefuses()) {
-        Message(this, QStringLiteral("自选股最多只保存100条,请删除多余数据,再加入新股"));
-        return;
-    }
-    AddStock({});
-}
-
 void MainWindow::AddStock(const std::string& code) {
-    const std::string entry = RunStockEditDialog("add", code, directory_, this);
-    if (entry.empty()) return;
-    const int row = watchlist_.AddEntry(entry);
-    list_->Model().RowsReset();
-    list_->SelectRow(row);
-}
-
-void MainWindow::ModifySelected() {
-    const int row = list_->SelectedRow();
-    if (row < 0) {
-        Message(this, QStringLiteral("请选择股票"));
-        return;
-    }
-    const std::string entry =
-        RunStockEditDialog("modify", watchlist_.Rows().Text(row, kColName), directory_, this);
-    if (entry.empty() || !watchlist_.ModifyEntry(row, entry)) return;
-    list_->Model().CellsChanged({row}, kColCode, kColName);
-}
-
-void MainWindow::DeleteSelected() {
-    const int row = list_->SelectedRow();
-    if (row < 0) return;
-    watchlist_.DeleteRow(row);
-    list_->Model().RowsReset();
-    diagnostics_->RefreshPollList();
-}
-
-void MainWindow::MoveSelected(bool up) {
-    const int row = list_->SelectedRow();
-    if (row < 0) return;
-    const int moved = up ? watchlist_.MoveUp(row) : watchlist_.MoveDown(row);
-    if (moved < 0) return;
-    list_->Model().CellsChanged({row, moved}, kColCode, list_->Model().columnCount() - 1);
-    list_->SelectRow(moved);
-}
-
-void MainWindow::OpenSelected() {
-    const int row = list_->SelectedRow();
-    if (row < 0) {
-        Message(this, QStringLiteral("请选择股票"));
-        return;
-    }
-    OpenDetailWindow(watchlist_.Rows().Text(row, kColName));
+    watchlist_->AddStock(code);
 }
 
 void MainWindow::OpenByCode() {
@@ -353,23 +257,5 @@ void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
     if (ticker >= 0)
         tickers_[static_cast<std::size_t>(ticker)]->setText(
             FromGbk(IndexTickerText(ticker, quote)));
-    const QuoteRowsUpdate update =
-        UpdateQuoteRows(watchlist_.Rows(), code, quote, alerts_->Alerts());
-    list_->Model().CellsChanged(update.rows, kColPrice, kColAverage);
-    if (update.alertRaised) alerts_->AlertRaised();
-}
-
-void MainWindow::FillMainForceColumn(bool downloaded) {
-    if (!downloaded) return;
-    list_->Model().CellsChanged(UpdateMainForceColumn(watchlist_.Rows(), directory_), kColMainForce,
-                                kColMainForce);
-}
-
-void MainWindow::StopAlerts(const std::string& entry) {
-    list_->Model().CellsChanged(watchlist_.DropLimits(entry), kColName, kColName);
-}
-
-void MainWindow::ReloadWatchlist() {
-    watchlist_.LoadWatchlist();
-    list_->Model().RowsReset();
+    watchlist_->ApplyQuote(code, quote);
 }

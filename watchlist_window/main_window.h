@@ -7,21 +7,19 @@
 #include <functional>
 #include <string>
 
-#include "quote_list/watchlist.h"
 #include "quotes/quote_poll.h"
 
-class AlertPopups;
 class DetailWindowService;
 class DiagnosticsPanel;
 class MainForceSignals;
 class OwnerDrawButton;
 class QLineEdit;
-class QuoteListCtrl;
 class QuoteManager;
 class StockDirectory;
 class StockQuote;
 class TabStrip;
 class TrayIcon;
+class WatchlistTab;
 
 // What the main window works with; the application owns all of it.
 struct MainWindowParts {
@@ -75,39 +73,25 @@ protected:
 
 private:
     void CreateControls();
-    void CreateCommandButtons();
     void PlaceWindow();
     void LayOut();
     void TabClicked();
     void ChooseTab(int item);
-    void AddToWatchlist();
-    void ModifySelected();
-    void DeleteSelected();
-    void MoveSelected(bool up);
-    void OpenSelected();
     void OpenByCode();
     void OpenIndex(int ticker);
     void OpenDetailWindow(const std::string& key);
     void ApplyQuote(const std::string& code, const StockQuote& quote);
-    void FillMainForceColumn(bool downloaded);
-    void StopAlerts(const std::string& entry);
-    void ReloadWatchlist();
 
     MainWindowParts parts_;
-    StockDirectory& directory_;
-    QuoteManager& quotes_;
-    Watchlist watchlist_;
     bool exiting_ = false;
 
     TabStrip* tabs_ = nullptr;
-    QuoteListCtrl* list_ = nullptr;
-    std::array<OwnerDrawButton*, 6> commands_{};
+    WatchlistTab* watchlist_ = nullptr;
     QLineEdit* codeBox_ = nullptr;
     OwnerDrawButton* openButton_ = nullptr;
     std::array<OwnerDrawButton*, 3> tickers_{};
     TrayIcon* tray_ = nullptr;
     QWidget* hall_ = nullptr;
-    AlertPopups* alerts_ = nullptr;
     DiagnosticsPanel* diagnostics_ = nullptr;
     // Last: stopped first, before the rows it reports into go away.
     QuotePoll poll_;

@@ -1,0 +1,146 @@
+#include "watchlist_window/watchlist_tab.h"
+
+#include <functional>
+#include <vector>
+
+#include "quote_list/main_force_column.h"
+#include "quote_list/quote_list_ctrl.h"
+#include "quote_list/quote_row_update.h"
+#include "quotes/stock_directory.h"
+#include "ui_common/message_box.h"
+#include "ui_common/owner_draw_button.h"
+#include "ui_common/shared_resources.h"
+#include "watchlist_window/alert_popups.h"
+#include "watchlist_window/stock_edit_dialog.h"
+
+namespace {
+
+const std::vector<QuoteListCtrl::Column>& WatchlistColumns() {
+    static const std::vector<QuoteListCtrl::Column> columns = {
+        {QStringLiteral("序号"), 40},  {QStringLiteral("代码"), 80},
+        {QStringLiteral("名称"), 100}, {QStringLiteral("现价"), 60},
+        {QStringLiteral("涨幅"), 60},  {QStringLiteral("昨收"), 60},
+        {QStringLiteral("最高"), 60},  {QStringLiteral("最低"), 60},
+        {QStringLiteral("均价"), 60},  {QStringLiteral("主力净"), 100},
+        {QStringLiteral("行业"), 100}};
+    return columns;
+}
+
+}  // namespace
+
+WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, QWidget* window)
+    : QObject(window),
+      directory_(directory),
+      window_(window),
+      watchlist_(&directory, &quotes),
+      list_(new QuoteListCtrl(WatchlistColumns(), watchlist_.Rows(),
+                              QuoteListCtrl::kWatchlistRowHeight, window)),
+      alerts_(new AlertPopups(window)) {
+    list_->setObjectName(QStringLiteral("watchlist"));
+    list_->setFont(ListFont());
+    connect(list_, &QAbstractItemView::doubleClicked, this, &WatchlistTab::OpenSelected);
+    const QString captions[] = {QStringLiteral("加入自选"), QStringLiteral("查看分时图"),
+                                QStringLiteral("提醒设置"), QStringLiteral("删除自选"),
+                                QStringLiteral("上移"),     QStringLiteral("下移")};
+    const std::function<void()> actions[] = {
+        [this] { AddToWatchlist(); },   [this] { OpenSelected(); },
+        [this] { ModifySelected(); },   [this] { DeleteSelected(); },
+        [this] { MoveSelected(true); }, [this] { MoveSelected(false); }};
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        commands_[i] = new OwnerDrawButton(captions[i], window);
+        connect(commands_[i], &QPushButton::clicked, this, actions[i]);
+    }
+    connect(alerts_, &AlertPopups::OpenChart, this, &WatchlistTab::ChartOfEntryRequested);
+    connect(alerts_, &AlertPopups::StopAlerts, this, [this](const std::string& entry) {
+        list_->Model().CellsChanged(watchlist_.DropLimits(entry), kColName, kColName);
+    });
+}
+
+void WatchlistTab::LoadAndFollow() {
+    watchlist_.LoadWatchlist();
+    list_->Model().RowsReset();
+    watchlist_.FollowRows();
+}
+
+void WatchlistTab::Reload() {
+    watchlist_.LoadWatchlist();
+    list_->Model().RowsReset();
+}
+
+void WatchlistTab::LayOut(int left, int y, int width, int listTop, int listBottom, bool shown) {
+    const int buttonX[] = {0, 78, 156, 234, 312, 390};
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        commands_[i]->setGeometry(left + buttonX[i], y, 70, 22);
+        commands_[i]->setVisible(shown);
+    }
+    list_->setGeometry(left, listTop, width, listBottom - listTop);
+    list_->setVisible(shown);
+}
+
+void WatchlistTab::AddToWatchlist() {
+    if (watchlist_.AddButtonRefuses()) {
+        ShowMessage(window_, QStringLiteral("Quovix"),
+                    QStringLiteral("自选股最多只保存100条,请删除多余数据,再加入新股"));
+        return;
+    }
+    AddStock({});
+}
+
+void WatchlistTab::AddStock(const std::string& code) {
+    const std::string entry = RunStockEditDialog("add", code, directory_, window_);
+    if (entry.empty()) return;
+    const int row = watchlist_.AddEntry(entry);
+    list_->Model().RowsReset();
+    list_->SelectRow(row);
+}
+
+void WatchlistTab::ModifySelected() {
+    const int row = list_->SelectedRow();
+    if (row < 0) {
+        ShowMessage(window_, QStringLiteral("Quovix"), QStringLiteral("请选择股票"));
+        return;
+    }
+    const std::string entry =
+        RunStockEditDialog("modify", watchlist_.Rows().Text(row, kColName), directory_, window_);
+    if (entry.empty() || !watchlist_.ModifyEntry(row, entry)) return;
+    list_->Model().CellsChanged({row}, kColCode, kColName);
+}
+
+void WatchlistTab::DeleteSelected() {
+    const int row = list_->SelectedRow();
+    if (row < 0) return;
+    watchlist_.DeleteRow(row);
+    list_->Model().RowsReset();
+    Q_EMIT PollListChanged();
+}
+
+void WatchlistTab::MoveSelected(bool up) {
+    const int row = list_->SelectedRow();
+    if (row < 0) return;
+    const int moved = up ? watchlist_.MoveUp(row) : watchlist_.MoveDown(row);
+    if (moved < 0) return;
+    list_->Model().CellsChanged({row, moved}, kColCode, list_->Model().columnCount() - 1);
+    list_->SelectRow(moved);
+}
+
+void WatchlistTab::OpenSelected() {
+    const int row = list_->SelectedRow();
+    if (row < 0) {
+        ShowMessage(window_, QStringLiteral("Quovix"), QStringLiteral("请选择股票"));
+        return;
+    }
+    Q_EMIT OpenRequested(watchlist_.Rows().Text(row, kColName));
+}
+
+void WatchlistTab::ApplyQuote(const std::string& code, const StockQuote& quote) {
+    const QuoteRowsUpdate update =
+        UpdateQuoteRows(watchlist_.Rows(), code, quote, alerts_->Alerts());
+    list_->Model().CellsChanged(update.rows, kColPrice, kColAverage);
+    if (update.alertRaised) alerts_->AlertRaised();
+}
+
+void WatchlistTab::FillMainForceColumn(bool downloaded) {
+    if (!downloaded) return;
+    list_->Model().CellsChanged(UpdateMainForceColumn(watchlist_.Rows(), directory_), kColMainForce,
+                                kColMainForce);
+}

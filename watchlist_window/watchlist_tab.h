@@ -1,0 +1,59 @@
+#pragma once
+// The watchlist tab of the main window: the list of watched stocks, its six
+// command buttons (1004 "加入自选" … 1040 "下移"), the rows' live prices and
+// main-force figures, and the alert popups of the rows' limits. Its controls
+// are children of the main window, which places them.
+#include <QObject>
+#include <array>
+#include <string>
+
+#include "quote_list/watchlist.h"
+
+class AlertPopups;
+class OwnerDrawButton;
+class QWidget;
+class QuoteListCtrl;
+class QuoteManager;
+class StockDirectory;
+class StockQuote;
+
+class WatchlistTab : public QObject {
+    Q_OBJECT
+public:
+    WatchlistTab(StockDirectory& directory, QuoteManager& quotes, QWidget* window);
+
+    // The rows of gplist.ini after the index rows, each followed at once.
+    void LoadAndFollow();
+    // 1015 of the diagnostics: the file's rows are appended once more.
+    void Reload();
+    // The add dialog for code (may be empty); a confirmed entry is added.
+    void AddStock(const std::string& code);
+
+    // The buttons at y, the list from listTop down to listBottom.
+    void LayOut(int left, int y, int width, int listTop, int listBottom, bool shown);
+
+    // A stored quote of code and the feed's end of cycle.
+    void ApplyQuote(const std::string& code, const StockQuote& quote);
+    void FillMainForceColumn(bool downloaded);
+
+Q_SIGNALS:
+    // 1022 "查看分时图", a double click, or an alert popup's "打开分时图".
+    void OpenRequested(const std::string& key);
+    void ChartOfEntryRequested(const std::string& entry);
+    // A row was deleted: its code left the poll list.
+    void PollListChanged();
+
+private:
+    void AddToWatchlist();
+    void ModifySelected();
+    void DeleteSelected();
+    void MoveSelected(bool up);
+    void OpenSelected();
+
+    StockDirectory& directory_;
+    QWidget* window_;
+    Watchlist watchlist_;
+    QuoteListCtrl* list_;
+    std::array<OwnerDrawButton*, 6> commands_{};
+    AlertPopups* alerts_;
+};
