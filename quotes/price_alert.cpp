@@ -2,10 +2,18 @@
 
 #include "quotes/watch_entry.h"
 
-bool IsAtLimit(const std::string& entry, double price) {
+AlertKind PriceLimitReached(const std::string& entry, double price) {
     const WatchLimits limits = LimitsOf(entry);
-    return (limits.lower > 0 && price <= limits.lower) ||
-           (limits.upper > 0 && price >= limits.upper);
+    if (limits.lower > 0 && price <= limits.lower) return AlertKind::kLower;
+    if (limits.upper > 0 && price >= limits.upper) return AlertKind::kUpper;
+    return AlertKind::kNone;
+}
+
+bool AlertOnsets::Onset(const std::string& entry, AlertKind kind) {
+    AlertKind& last = last_[entry];
+    const bool onset = kind != AlertKind::kNone && kind != last;
+    last = kind;
+    return onset;
 }
 
 bool PriceAlerts::Evaluate(const std::string& entry, const StockQuote& current) {

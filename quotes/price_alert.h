@@ -4,15 +4,31 @@
 // main window keeps beside its popups, slot by slot.
 #include <array>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "quotes/alert_event.h"
 #include "quotes/stock_quote.h"
 
-// True when price reached a limit of the entry: the lower limit (field 2) is
-// above 0 and price <= lower, or the upper limit (field 3) is above 0 and
-// price >= upper.
-bool IsAtLimit(const std::string& entry, double price);
+// Which limit of the entry price reached: the lower limit (field 2) when it is
+// above 0 and price <= lower, else the upper limit (field 3) when it is above
+// 0 and price >= upper.
+AlertKind PriceLimitReached(const std::string& entry, double price);
+inline bool IsAtLimit(const std::string& entry, double price) {
+    return PriceLimitReached(entry, price) != AlertKind::kNone;
+}
+
+// A row's alert is told beyond its popup (a notification, the alert log) once
+// when the row reaches a limit, not at every cycle while it stays there.
+class AlertOnsets {
+public:
+    // True when kind is a limit and the previous call for entry gave another.
+    bool Onset(const std::string& entry, AlertKind kind);
+
+private:
+    std::map<std::string, AlertKind> last_;
+};
 
 class PriceAlerts {
 public:
@@ -24,6 +40,9 @@ public:
     // (re)starts its 100 ms one-shot timer. Of several rows at their limits in
     // one answer, the last one is therefore shown.
     bool Evaluate(const std::string& entry, const StockQuote& current);
+    // Another rule (the day's change) found the entry at a limit: it becomes
+    // the pending alert as Evaluate makes it.
+    void Raise(const std::string& entry) { pending_ = entry; }
     const std::string& Pending() const { return pending_; }
 
     struct Placement {

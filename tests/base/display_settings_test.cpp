@@ -1,4 +1,5 @@
 #include "base/display_settings.h"
+#include "base/user_options.h"
 
 #include <gtest/gtest.h>
 
@@ -69,5 +70,20 @@ TEST(PlaceMainWindowTest, UnusableRectanglesGiveWayToTheScreen) {
     for (const Case& c : cases) {
         EXPECT_EQ(PlaceMainWindow(c.saved, screen), c.placed)
             << c.saved.left << "," << c.saved.top << "," << c.saved.right << "," << c.saved.bottom;
+    }
+}
+
+TEST_F(DisplaySettingsTest, UserOptionsRoundTripWithDefaultsAndBounds) {
+    EXPECT_EQ(ReadUserOptions(), UserOptions{});
+    ASSERT_TRUE(WriteUserOptions({false, true, 30}));
+    EXPECT_EQ(ReadUserOptions(), (UserOptions{false, true, 30}));
+    const struct {
+        const char* seconds;
+        int read;
+    } cases[] = {{"1", 3}, {"61", 60}, {"x", 3}, {"15", 15}};
+    for (const auto& c : cases) {
+        folder_.Write("data/quovix.ini", std::string("[POLL_SECONDS]\r\n") + c.seconds + "\r\n");
+        EXPECT_EQ(ReadUserOptions().pollSeconds, c.read) << c.seconds;
+        EXPECT_TRUE(ReadUserOptions().notify);
     }
 }
