@@ -77,6 +77,7 @@ SnapshotResult TakeSnapshot(const StockDirectory& directory, const SnapshotSetti
             codes.push_back(GbkAsciiLower(directory.EntryAt(i).code));
         }
         std::string answer;
+        downloader.SetMaxTextSize(QuoteAnswerBound(codes.size()));
         const int fetched =
             downloader.FetchText(QuoteListRequest(settings.serviceRoot, codes), answer);
         if (stop.stop_requested()) break;

@@ -37,7 +37,7 @@ void WaitForRequest(const TestHttpServer& server) {
 }
 
 TEST(HttpDownloaderLimitsTest, ABodyThatNeverEndsGives203AtTheDefaultBound) {
-    EXPECT_EQ(HttpDownloader::DefaultLimits().maxTextSize, std::size_t{64} << 20);
+    EXPECT_EQ(HttpDownloader::DefaultLimits().maxTextSize, HttpDownloader::kPageTextBound);
     TestHttpServer server;
     server.ServeEndless("/endless");
     std::string text = "stale";
@@ -86,6 +86,38 @@ TEST(HttpDownloaderLimitsTest, ATrickleIsGivenUpKeepingWhatArrived) {
     const std::string arrived = folder.Read("f");
     EXPECT_LT(arrived.size(), kGoodBody.size());
     EXPECT_EQ(arrived, kGoodBody.substr(0, arrived.size()));
+}
+
+// With the stall time at its default of a minute, only the deadline can end
+// these transfers within seconds. They end as on a stop request.
+TEST(HttpDownloaderLimitsTest, EveryMisbehaviourEndsByItsDeadline) {
+    constexpr auto kDeadline = 500ms;
+    TempFolder folder;
+    for (const MisbehaviourCase& c : AllMisbehaviours()) {
+        for (const bool toFile : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (toFile ? ", into a file" : ", into a text"));
+            TestHttpServer server;
+            ServeMisbehaving(server, "/x", c.what, kGoodBody);
+            HttpDownloader downloader;
+            downloader.SetDeadline(kDeadline);
+            std::string text = "stale";
+            const auto started = Clock::now();
+            const int result = toFile ? downloader.DownloadToPath(server.Url("/x"), folder / "f")
+                                      : downloader.FetchText(server.Url("/x"), text);
+            EXPECT_LT(Clock::now() - started, kDeadline + kPromptly);
+            const std::string arrived = toFile ? folder.Read("f") : text;
+            if (c.what == Misbehaviour::kNeverAnswers) {
+                EXPECT_GE(Clock::now() - started, kDeadline);
+                EXPECT_EQ(result,
+                          toFile ? HttpDownloader::kCannotOpen : HttpDownloader::kUrlNotOpened);
+                EXPECT_EQ(arrived, "");
+            } else if (c.what == Misbehaviour::kDrip) {
+                EXPECT_EQ(result, HttpDownloader::kDone);
+                EXPECT_LT(arrived.size(), kGoodBody.size());
+                EXPECT_EQ(arrived, kGoodBody.substr(0, arrived.size()));
+            }
+        }
+    }
 }
 
 TEST(HttpDownloaderLimitsTest, EveryMisbehaviourEndsAtOnceOnAStopRequest) {
