@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -270,4 +271,23 @@ TEST_F(PollTest, AnAnswerFarLongerThanWhatWasAskedIsNotTaken) {
         asked.SetQuoteListener(nullptr);
         EXPECT_EQ(recorder.Quotes().size() - before, c.taken ? std::size_t(c.codes) : 0u);
     }
+}
+
+// A soak run shortens the interval from outside; nothing else changes it.
+TEST(PollIntervalTest, FifteenSecondsUnlessTheEnvironmentAsksForAtLeastATenth) {
+    struct Case {
+        const char* wanted;  // nullptr: not set
+        std::chrono::milliseconds interval;
+    };
+    const Case cases[] = {{nullptr, 15s}, {"2000", 2s}, {"100", 100ms},
+                          {"99", 15s},    {"0", 15s},   {"fast", 15s}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted != nullptr ? c.wanted : "(not set)");
+        if (c.wanted != nullptr)
+            setenv("QUOVIX_POLL_INTERVAL_MS", c.wanted, 1);
+        else
+            unsetenv("QUOVIX_POLL_INTERVAL_MS");
+        EXPECT_EQ(QuotePollSettings().interval, c.interval);
+    }
+    unsetenv("QUOVIX_POLL_INTERVAL_MS");
 }
