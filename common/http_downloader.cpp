@@ -1,6 +1,7 @@
 #include "common/http_downloader.h"
 
 #include <curl/curl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <climits>
@@ -25,9 +26,20 @@ constexpr int kPollMilliseconds = 100;
 std::mutex defaultLimitsMutex;
 HttpDownloader::Limits defaultLimits;
 
-void InitCurlOnce() {
+// Blocks from this size on are mapped on their own and unmapped when freed.
+constexpr int kMappedBlockSize = 1 << 20;
+
+void InitOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // glibc raises its threshold for mapped blocks to the largest block
+        // freed, up to 32 MiB, and never trims the top of a thread's arena
+        // (malloc_trim does not reach it either), so the text of a body that
+        // runs to its bound on a worker would stay with the process. A fixed
+        // threshold gives every large text back when it is freed.
+        mallopt(M_MMAP_THRESHOLD, kMappedBlockSize);
+    });
 }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -75,10 +87,18 @@ struct HttpTransfer {
     bool opened = false;
     bool failed = false;  // a handler refused a block or threw
     bool redirecting = false;
+    Clock::time_point deadline = Clock::time_point::max();
     Clock::time_point lastByte = Clock::now();
     Clock::time_point windowStart = Clock::now();
     std::uint64_t windowBytes = 0;  // arrived since windowStart
 
+    // How long the loop may wait for the network: until its next look at the
+    // clock, or less when the deadline comes first; 0 once it has passed.
+    int WaitMilliseconds() const {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        return static_cast<int>(std::clamp<decltype(left)>(left, 0, kPollMilliseconds));
+    }
     void Arrived(std::size_t bytes) {
         lastByte = Clock::now();
         windowBytes += bytes;
@@ -177,7 +197,7 @@ void HttpDownloader::SetTimeouts(std::chrono::milliseconds connect,
 HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer& transfer) {
     CloseHandles();
     contentLength_ = 0;
-    InitCurlOnce();
+    InitOnce();
     handles_ = std::make_unique<Handles>();
     CURL* easy = handles_->easy;
     CURLM* multi = handles_->multi;
@@ -213,12 +233,16 @@ HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer
     curl_multi_add_handle(multi, easy);
     {
         std::stop_callback wake(stop_, [multi] { curl_multi_wakeup(multi); });
-        transfer.lastByte = transfer.windowStart = Clock::now();
+        const Clock::time_point start = Clock::now();
+        transfer.lastByte = transfer.windowStart = start;
+        if (deadline_.count() > 0) transfer.deadline = start + deadline_;
         int running = 1;
         while (!stop_.stop_requested()) {
             if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
             if (transfer.Stalled()) break;
-            if (curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr) != CURLM_OK) break;
+            const int wait = transfer.WaitMilliseconds();
+            if (wait == 0) break;
+            if (curl_multi_poll(multi, nullptr, 0, wait, nullptr) != CURLM_OK) break;
         }
     }
     curl_multi_remove_handle(multi, easy);

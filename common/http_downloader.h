@@ -15,7 +15,12 @@
 //
 // A transfer is given up as stalled when nothing arrives for the stall time,
 // and also when less than kMinBytesPerSecond arrived on average over a stall
-// time (a server that drips a byte a second never stalls outright).
+// time (a server that drips a byte a second never stalls outright). A caller
+// that works to a period (a poll) also sets a deadline for the whole transfer.
+//
+// Texts are bounded by what their kind of request can bring: a page (fund-flow
+// list, settings page, minute history, money flow) by kPageTextBound, the
+// default; a quote answer by what was asked (QuoteAnswerBound of quotes/).
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -34,17 +39,20 @@ public:
     static constexpr int kUrlNotOpened = 202;  // FetchText: the URL cannot be opened
     static constexpr int kOutOfMemory = 203;   // FetchText: the text grew past its bound
     static constexpr std::uint64_t kMinBytesPerSecond = 10;
+    // Far above any real page (the largest, a fund-flow page, is under 100 KB),
+    // small enough that a body that never ends costs little.
+    static constexpr std::size_t kPageTextBound = std::size_t{4} << 20;
 
     // The bounds of a transfer. Texts are bounded so that a server that
     // accepts and never answers cannot hold a worker for long, yet a slow line
     // still gets its answer; files wait 200 s, long enough for a slow line. The
-    // sizes are far above any real answer or file (the whole market's quotes
-    // are about 3 MB) and far below what would exhaust a desktop's memory or disk.
+    // file size is far above any real file and far below what would fill a
+    // desktop's disk.
     struct Limits {
         std::chrono::milliseconds textConnect{20000};
         std::chrono::milliseconds textStall{60000};
         std::chrono::milliseconds fileTimeout{200000};  // to connect, and the file's stall time
-        std::size_t maxTextSize = std::size_t{64} << 20;
+        std::size_t maxTextSize = kPageTextBound;
         std::uint64_t maxFileSize = std::uint64_t{1} << 30;
     };
     // The limits a new downloader starts with. Tests shorten them before they
@@ -56,6 +64,9 @@ public:
     // connects or waits for an answer; the call then returns as after any
     // failure at that point (202 or 201 before the answer opened, else 0 with
     // what arrived). A call made after the stop request sends nothing.
+    //
+    // The memory of a large text goes back to the system when the text is
+    // freed, also on a worker thread (see the first use in the source).
     explicit HttpDownloader(std::stop_token stop = {});
     virtual ~HttpDownloader();
     HttpDownloader(const HttpDownloader&) = delete;
@@ -84,7 +95,14 @@ public:
     // Bounds of a text transfer: the time to connect, and the longest wait for
     // the next byte before the transfer is given up (shortened by tests).
     void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall);
+    // The bound of the texts of later FetchText calls (kPageTextBound unless
+    // the default limits say otherwise).
     void SetMaxTextSize(std::size_t bytes) { limits_.maxTextSize = bytes; }
+    // The longest each later call may take as a whole, from its start to the
+    // last byte; zero (the default) sets none. A transfer that reaches it ends
+    // as on a stop request: 202 or 201 before the answer opened, else 0 with
+    // what arrived.
+    void SetDeadline(std::chrono::milliseconds duration) { deadline_ = duration; }
 
 private:
     struct Handles;
@@ -96,6 +114,7 @@ private:
     std::stop_token stop_;
     std::string referer_;
     Limits limits_;
+    std::chrono::milliseconds deadline_{0};
     long contentLength_ = 0;
     std::unique_ptr<Handles> handles_;
 };

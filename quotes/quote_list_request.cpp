@@ -15,3 +15,9 @@ std::string QuoteListRequest(const std::string& serviceRoot,
 std::string QuoteListRequest(const std::vector<std::string>& codes) {
     return QuoteListRequest(ServiceSetting(kQuoteServiceKey), codes);
 }
+
+std::size_t QuoteAnswerBound(std::size_t codeCount) {
+    constexpr std::size_t kPerCode = 1024;
+    constexpr std::size_t kMargin = 64 * 1024;
+    return codeCount * kPerCode + kMargin;
+}

@@ -1,6 +1,7 @@
 #pragma once
-// The URL of one request to the real-time quote service: its root, "/list=",
-// and the codes joined by ",".
+// One request to the real-time quote service: its URL (the root, "/list=" and
+// the codes joined by ","), and the bound of its answer.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,3 +9,8 @@ std::string QuoteListRequest(const std::string& serviceRoot, const std::vector<s
 
 // The same with the root from "[QUOTE_SERVICE]".
 std::string QuoteListRequest(const std::vector<std::string>& codes);
+
+// The most a well-behaved service sends for codeCount codes: a line is 250 to
+// 300 bytes, so a kilobyte a code and a margin leave room for longer names
+// and extra fields. A longer answer is not taken (HttpDownloader's 203).
+std::size_t QuoteAnswerBound(std::size_t codeCount);

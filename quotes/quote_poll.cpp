@@ -1,12 +1,23 @@
 #include "quotes/quote_poll.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/gbk_text.h"
 #include "base/service_settings.h"
+#include "base/text_utils.h"
 #include "common/http_downloader.h"
 #include "quotes/quote_list_request.h"
 #include "quotes/quote_manager.h"
+
+std::chrono::milliseconds QuotePollSettings::DefaultInterval() {
+    constexpr int kShortest = 100;
+    const char* wanted = std::getenv("QUOVIX_POLL_INTERVAL_MS");
+    const int milliseconds = wanted != nullptr ? ParseInt(wanted) : 0;
+    if (milliseconds >= kShortest) return std::chrono::milliseconds(milliseconds);
+    return std::chrono::seconds(15);
+}
 
 QuotePoll::QuotePoll(QuoteManager& quotes, QuotePollSettings settings)
     : quotes_(quotes), settings_(std::move(settings)) {}
@@ -27,9 +38,12 @@ void QuotePoll::Stop() {
 }
 
 void QuotePoll::Run(std::stop_token stop) {
+    using Clock = std::chrono::steady_clock;
     while (!stop.stop_requested()) {
+        const Clock::time_point next = Clock::now() + settings_.interval;
         RunCycle(stop);
-        quotes_.WaitForWake(stop, settings_.interval);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now());
+        quotes_.WaitForWake(stop, std::max(left, std::chrono::milliseconds(0)));
     }
 }
 
@@ -46,6 +60,8 @@ void QuotePoll::RunCycle(std::stop_token stop) {
     if (codes.empty()) return;
     HttpDownloader http(stop);
     http.SetReferer(ServiceSetting(kQuoteRefererKey));
+    http.SetMaxTextSize(QuoteAnswerBound(codes.size()));
+    http.SetDeadline(settings_.interval);
     std::string answer;
     http.FetchText(QuoteListRequest(codes), answer);
     if (!answer.empty() && !stop.stop_requested()) quotes_.Dispatch(answer);

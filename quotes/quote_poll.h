@@ -1,10 +1,12 @@
 #pragma once
 // The quote poll: a thread that asks the quote service for the codes of the
-// poll list and dispatches the answer into the QuoteManager, then sleeps for
-// the interval or until Follow wakes it. Owned by the main window, which
-// starts it after the watchlist was followed and stops (and joins) it before
-// its rows go away; the QuoteManager outlives it. Stopping is prompt, also in
-// the middle of a request.
+// poll list and dispatches the answer into the QuoteManager, one cycle every
+// interval (sooner when Follow wakes it). A request that has not finished
+// within the interval is given up, so a service that does not answer costs one
+// cycle and the next starts on time. Owned by the main window, which starts it
+// after the watchlist was followed and stops (and joins) it before its rows go
+// away; the QuoteManager outlives it. Stopping is prompt, also in the middle
+// of a request.
 #include <chrono>
 #include <ctime>
 #include <functional>
@@ -19,9 +21,13 @@ class QuoteManager;
 struct QuotePollSettings {
     // The time of day for the status text (China time).
     using Clock = std::function<std::tm()>;
+    // 15 s, or the milliseconds that QUOVIX_POLL_INTERVAL_MS names (at least
+    // 100), so a soak run can poll faster.
+    static std::chrono::milliseconds DefaultInterval();
 
-    // The sleep between cycles, ended early by a wake of the QuoteManager.
-    std::chrono::milliseconds interval{std::chrono::seconds(15)};
+    // From the start of one cycle to the start of the next, ended early by a
+    // wake of the QuoteManager; also the deadline of a cycle's request.
+    std::chrono::milliseconds interval = DefaultInterval();
     Clock clock = ChinaTimeNow;
 };
 
@@ -38,7 +44,8 @@ public:
     // One cycle on the calling thread: the status text "实时数据 HH:MM:SS tm=N"
     // (N counts cycles from 0), the wake flag cleared, the request (the
     // selected poll entry alone, else the whole list) fetched with the service's
-    // Referer, and a non-empty answer dispatched.
+    // Referer, within the interval and the bound of a quote answer, and a
+    // non-empty answer dispatched.
     void RunCycle(std::stop_token stop);
 
 private:

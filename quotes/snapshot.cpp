@@ -73,6 +73,7 @@ SnapshotResult TakeSnapshot(const std::vector<std::string>& codes, const Snapsho
         if (stop.stop_requested()) break;
         batch.assign(codes.begin() + first, codes.begin() + std::min(count, first + batchSize));
         std::string answer;
+        downloader.SetMaxTextSize(QuoteAnswerBound(codes.size()));
         const int fetched =
             downloader.FetchText(QuoteListRequest(settings.serviceRoot, batch), answer);
         if (stop.stop_requested()) break;

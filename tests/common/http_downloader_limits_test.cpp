@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "common/http_downloader.h"
@@ -36,8 +37,21 @@ void WaitForRequest(const TestHttpServer& server) {
     ASSERT_TRUE(Eventually([&] { return server.RequestCount() > 0; }));
 }
 
+// Runs test once for every misbehaviour served at "/x", into a text and into a file.
+void ForEveryMisbehaviour(
+    const std::function<void(const MisbehaviourCase&, bool toFile, TestHttpServer&)>& test) {
+    for (const MisbehaviourCase& c : AllMisbehaviours()) {
+        for (const bool toFile : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (toFile ? ", into a file" : ", into a text"));
+            TestHttpServer server;
+            ServeMisbehaving(server, "/x", c.what, kGoodBody);
+            test(c, toFile, server);
+        }
+    }
+}
+
 TEST(HttpDownloaderLimitsTest, ABodyThatNeverEndsGives203AtTheDefaultBound) {
-    EXPECT_EQ(HttpDownloader::DefaultLimits().maxTextSize, std::size_t{64} << 20);
+    EXPECT_EQ(HttpDownloader::DefaultLimits().maxTextSize, HttpDownloader::kPageTextBound);
     TestHttpServer server;
     server.ServeEndless("/endless");
     std::string text = "stale";
@@ -88,30 +102,51 @@ TEST(HttpDownloaderLimitsTest, ATrickleIsGivenUpKeepingWhatArrived) {
     EXPECT_EQ(arrived, kGoodBody.substr(0, arrived.size()));
 }
 
+// With the stall time at its default of a minute, only the deadline can end
+// these transfers within seconds. They end as on a stop request.
+TEST(HttpDownloaderLimitsTest, EveryMisbehaviourEndsByItsDeadline) {
+    constexpr auto kDeadline = 500ms;
+    TempFolder folder;
+    ForEveryMisbehaviour([&](const MisbehaviourCase& c, bool toFile, TestHttpServer& server) {
+        HttpDownloader downloader;
+        downloader.SetDeadline(kDeadline);
+        std::string text = "stale";
+        const auto started = Clock::now();
+        const int result = toFile ? downloader.DownloadToPath(server.Url("/x"), folder / "f")
+                                  : downloader.FetchText(server.Url("/x"), text);
+        EXPECT_LT(Clock::now() - started, kDeadline + kPromptly);
+        const std::string arrived = toFile ? folder.Read("f") : text;
+        if (c.what == Misbehaviour::kNeverAnswers) {
+            EXPECT_GE(Clock::now() - started, kDeadline);
+            EXPECT_EQ(result, toFile ? HttpDownloader::kCannotOpen : HttpDownloader::kUrlNotOpened);
+            EXPECT_EQ(arrived, "");
+        } else if (c.what == Misbehaviour::kDrip) {
+            EXPECT_EQ(result, HttpDownloader::kDone);
+            EXPECT_LT(arrived.size(), kGoodBody.size());
+            EXPECT_EQ(arrived, kGoodBody.substr(0, arrived.size()));
+        }
+    });
+}
+
 TEST(HttpDownloaderLimitsTest, EveryMisbehaviourEndsAtOnceOnAStopRequest) {
     TempFolder folder;
-    for (const MisbehaviourCase& c : AllMisbehaviours()) {
-        for (const bool toFile : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (toFile ? ", into a file" : ", into a text"));
-            TestHttpServer server;
-            ServeMisbehaving(server, "/x", c.what, kGoodBody);
-            std::stop_source stop;
-            std::thread worker([&] {
-                HttpDownloader downloader(stop.get_token());
-                std::string text;
-                if (toFile) {
-                    downloader.DownloadToPath(server.Url("/x"), folder / "f");
-                } else {
-                    downloader.FetchText(server.Url("/x"), text);
-                }
-            });
-            WaitForRequest(server);
-            const auto stopped = Clock::now();
-            stop.request_stop();
-            worker.join();
-            EXPECT_LT(Clock::now() - stopped, kPromptly);
-        }
-    }
+    ForEveryMisbehaviour([&](const MisbehaviourCase&, bool toFile, TestHttpServer& server) {
+        std::stop_source stop;
+        std::thread worker([&] {
+            HttpDownloader downloader(stop.get_token());
+            std::string text;
+            if (toFile) {
+                downloader.DownloadToPath(server.Url("/x"), folder / "f");
+            } else {
+                downloader.FetchText(server.Url("/x"), text);
+            }
+        });
+        WaitForRequest(server);
+        const auto stopped = Clock::now();
+        stop.request_stop();
+        worker.join();
+        EXPECT_LT(Clock::now() - stopped, kPromptly);
+    });
 }
 
 }  // namespace

@@ -190,11 +190,12 @@ TEST_F(HttpDownloaderTest, TextPastItsBoundGives203AndNothingElse) {
     }
 }
 
-// Far more than any real answer, still below the bound of a text.
+// Far more than any real answer, still below the bound the caller set.
 TEST_F(HttpDownloaderTest, ALargeBodyArrivesWhole) {
     constexpr std::size_t kSize = 50u << 20;
     server.ServeGenerated("/big", kSize);
     HttpDownloader downloader;
+    downloader.SetMaxTextSize(64u << 20);
     std::string text;
     EXPECT_EQ(downloader.FetchText(server.Url("/big"), text), 0);
     EXPECT_TRUE(text == TestHttpServer::PatternBytes(0, kSize)) << "size " << text.size();

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -146,7 +147,7 @@ TEST_F(PollTest, ShortIntervalsRepeatTheWholeList) {
     ServeQuotes(server);
     quotes.AppendToPollList("sh600000");
     quotes.Follow("sh600000", nullptr);
-    QuotePoll& poll = Poll(1ms);
+    QuotePoll& poll = Poll(50ms);
     poll.Start();
     ASSERT_TRUE(Eventually([&] { return server.RequestCount() >= 3; }));
     poll.Stop();
@@ -175,7 +176,7 @@ TEST_F(PollTest, DetachedWindowsAreNeverCalledAgain) {
     ServeQuotes(server);
     quotes.AppendToPollList("sh600000");
     quotes.Follow("sh600000", nullptr);
-    QuotePoll& poll = Poll(1ms);
+    QuotePoll& poll = Poll(100ms);
     poll.Start();
     for (int i = 0; i < 50; ++i) {
         const std::size_t seen = recorder.Quotes().size();
@@ -214,4 +215,79 @@ TEST_F(PollTest, KeepsItsLastQuoteWhateverTheServiceDoesAndStopsAtOnce) {
         EXPECT_LT(std::chrono::steady_clock::now() - stopped, 2s);
         EXPECT_EQ(goodPrice(), 10.5);
     }
+}
+
+// The stall time of a text is a minute: only the interval's deadline gives the
+// request up in time for the next cycle.
+TEST_F(PollTest, AServiceThatDoesNotAnswerCostsOneCycle) {
+    server.ServeStall("/silent/list=sh600000");
+    ServeQuotes(server);
+    folder.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + server.Url("/silent") + "\r\n");
+    quotes.AppendToPollList("sh600000");
+    quotes.Follow("sh600000", nullptr);
+    QuotePoll& poll = Poll(300ms);
+    poll.Start();
+    ASSERT_TRUE(Eventually([&] { return server.RequestCount() >= 3; }, 10s));
+
+    folder.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + server.Url("") + "\r\n");
+    ASSERT_TRUE(Eventually([&] { return !recorder.Quotes().empty(); }, 10s));
+    EXPECT_EQ(recorder.Quotes()[0], "sh600000");
+}
+
+// An answer is bounded by the codes asked for: room to spare for long lines,
+// none for a body far longer than a code's line.
+TEST_F(PollTest, AnAnswerFarLongerThanWhatWasAskedIsNotTaken) {
+    struct Case {
+        int codes;
+        std::size_t lineSize;  // each line padded with extra fields to about this size
+        bool taken;
+    };
+    const Case cases[] = {{100, 700, true}, {1, 100000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.codes);
+        TestHttpServer padded;
+        padded.Handle(
+            "/list=.*", [&c](const httplib::Request& request, httplib::Response& response) {
+                std::string answer;
+                std::string codes = request.path.substr(std::string("/list=").size()) + ",";
+                for (std::size_t comma; (comma = codes.find(',')) != std::string::npos;
+                     codes.erase(0, comma + 1)) {
+                    std::string line = QuoteLine(codes.substr(0, comma), "10:15:30", 10.5);
+                    line.insert(line.size() - 2, "," + std::string(c.lineSize - line.size(), '9'));
+                    answer += line + "\n";
+                }
+                response.set_content(answer, "text/plain");
+            });
+        folder.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + padded.Url("") + "\r\n");
+        QuoteManager asked;
+        asked.SetQuoteListener(&recorder);
+        for (int i = 0; i < c.codes; ++i) {
+            const std::string code = "sh" + std::to_string(600000 + i);
+            asked.AppendToPollList(code);
+            asked.Follow(code, nullptr);
+        }
+        const std::size_t before = recorder.Quotes().size();
+        QuotePoll(asked).RunCycle({});
+        asked.SetQuoteListener(nullptr);
+        EXPECT_EQ(recorder.Quotes().size() - before, c.taken ? std::size_t(c.codes) : 0u);
+    }
+}
+
+// A soak run shortens the interval from outside; nothing else changes it.
+TEST(PollIntervalTest, FifteenSecondsUnlessTheEnvironmentAsksForAtLeastATenth) {
+    struct Case {
+        const char* wanted;  // nullptr: not set
+        std::chrono::milliseconds interval;
+    };
+    const Case cases[] = {{nullptr, 15s}, {"2000", 2s}, {"100", 100ms},
+                          {"99", 15s},    {"0", 15s},   {"fast", 15s}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted != nullptr ? c.wanted : "(not set)");
+        if (c.wanted != nullptr)
+            setenv("QUOVIX_POLL_INTERVAL_MS", c.wanted, 1);
+        else
+            unsetenv("QUOVIX_POLL_INTERVAL_MS");
+        EXPECT_EQ(QuotePollSettings().interval, c.interval);
+    }
+    unsetenv("QUOVIX_POLL_INTERVAL_MS");
 }

@@ -163,6 +163,23 @@ TEST_F(SnapshotTest, AStoppedRunLeavesThePreviousFile) {
     EXPECT_EQ(folder_.Read(kFileName), "the morning's snapshot");
 }
 
+// An answer far longer than its fifty codes can bring is not taken: the
+// request counts as failed and the other answers make the file.
+TEST_F(SnapshotTest, AnAnswerPastTheBoundOfItsCodesIsLeftOut) {
+    StockDirectory directory;
+    LoadStocks(directory, 120);
+    TestHttpServer overlong;
+    overlong.ServeGenerated(ListPath(directory, 50, 50), 200000);
+    QuoteAnswers answers(overlong);
+    SnapshotSettings settings = Settings();
+    settings.serviceRoot = overlong.Url("");
+    const SnapshotResult result = TakeSnapshot(SnapshotCodes(directory), settings);
+    EXPECT_EQ(result.status, SnapshotResult::kDone);
+    EXPECT_EQ(result.requests, 3);
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_EQ(folder_.Read(kFileName), answers.Joined());
+}
+
 }  // namespace
 
 namespace {
