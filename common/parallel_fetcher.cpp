@@ -108,7 +108,7 @@ bool ParallelFetcher::FetchAll(const std::vector<std::string>& urls,
     if (!handles_) {
         for (std::size_t i = 0; i < urls.size(); ++i) {
             std::string nothing;
-            onAnswer(i, HttpDownloader::kCannotOpen, nothing);
+            if (!onAnswer(i, HttpDownloader::kCannotOpen, nothing)) return false;
         }
         return true;
     }
@@ -118,14 +118,15 @@ bool ParallelFetcher::FetchAll(const std::vector<std::string>& urls,
     // Answers that came before those of earlier addresses wait here.
     std::vector<std::optional<Answer>> finished(urls.size());
     std::size_t next = 0, delivered = 0;
-    while (delivered < urls.size()) {
-        if (stop_.stop_requested()) {
-            for (const auto& slot : handles_->slots) {
-                if (slot->busy) curl_multi_remove_handle(multi, slot->easy);
-                slot->busy = false;
-            }
-            return false;
+    const auto abandon = [&] {
+        for (const auto& slot : handles_->slots) {
+            if (slot->busy) curl_multi_remove_handle(multi, slot->easy);
+            slot->busy = false;
         }
+        return false;
+    };
+    while (delivered < urls.size()) {
+        if (stop_.stop_requested()) return abandon();
         for (const auto& slot : handles_->slots) {
             if (slot->busy || next >= urls.size()) continue;
             Start(*slot, next, urls[next]);
@@ -146,9 +147,11 @@ bool ParallelFetcher::FetchAll(const std::vector<std::string>& urls,
             if (slot->busy && (!performed || slot->transfer->Stalled()))
                 finished[slot->index] = Finish(*slot);
         while (delivered < urls.size() && finished[delivered]) {
-            onAnswer(delivered, finished[delivered]->result, finished[delivered]->text);
+            const bool goOn =
+                onAnswer(delivered, finished[delivered]->result, finished[delivered]->text);
             finished[delivered].reset();
             ++delivered;
+            if (!goOn) return abandon();
         }
         if (delivered < urls.size()) curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
     }

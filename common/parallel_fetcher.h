@@ -33,12 +33,12 @@ public:
     // Called on the fetching thread for each address, in their order: its
     // index, FetchText's result (0; 202 when no answer opened, 201 without a
     // session, 203 when the text grew past its bound: text empty) and the
-    // answer, which the handler may take.
-    using AnswerHandler = std::function<void(std::size_t index, int result, std::string& text)>;
+    // answer, which the handler may take. false ends the run there.
+    using AnswerHandler = std::function<bool(std::size_t index, int result, std::string& text)>;
 
-    // Fetches every address. Returns false when a stop request ended the run:
-    // answers not yet handed over are dropped, and a run asked for after the
-    // stop sends nothing.
+    // Fetches every address. Returns false when a stop request or the handler
+    // ended the run: answers not yet handed over are dropped, transfers in
+    // flight end at once, and a run asked for after the stop sends nothing.
     bool FetchAll(const std::vector<std::string>& urls, const AnswerHandler& onAnswer);
 
     // Connections opened so far; a request on a kept-alive one adds none.

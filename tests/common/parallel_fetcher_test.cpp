@@ -32,6 +32,7 @@ std::vector<Received> FetchAll(ParallelFetcher& fetcher, const std::vector<std::
     std::vector<Received> received;
     const bool done = fetcher.FetchAll(urls, [&](std::size_t index, int result, std::string& text) {
         received.push_back({index, result, text});
+        return true;
     });
     if (completed != nullptr) *completed = done;
     return received;
@@ -161,6 +162,21 @@ TEST(ParallelFetcherTest, AStopEndsTheRunAtOnceAndLaterRunsSendNothing) {
     FetchAll(fetcher, urls, &completed);
     EXPECT_FALSE(completed);
     EXPECT_EQ(server.RequestCount(), 4u);
+}
+
+TEST(ParallelFetcherTest, TheHandlerCanEndTheRun) {
+    TestHttpServer server;
+    server.Serve("/a", "a");
+    server.ServeStall("/stall");
+    ParallelFetcher fetcher;
+    int calls = 0;
+    const auto started = Clock::now();
+    const bool completed = fetcher.FetchAll(
+        {server.Url("/a"), server.Url("/stall"), server.Url("/stall")},
+        [&](std::size_t, int, std::string&) { return ++calls > 1; });
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(calls, 1);
+    EXPECT_LT(Clock::now() - started, 5s) << "the stalled requests were not waited for";
 }
 
 TEST(ParallelFetcherTest, AnUnreachableServiceGivesEveryAddress202) {
