@@ -82,7 +82,12 @@ void StockHallWindow::CreateControls() {
     categoryLabel_ = new QLabel(QStringLiteral("行业分类:"), this);
     categories_ = new QListWidget(this);
     categories_->setObjectName(QStringLiteral("categories"));
-    connect(categories_, &QListWidget::currentRowChanged, this, &StockHallWindow::ChooseCategory);
+    // The selection, not the current row: focus alone makes the first entry
+    // current without choosing it.
+    connect(categories_, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = categories_->selectedItems();
+        ChooseCategory(chosen.isEmpty() ? -1 : categories_->row(chosen.first()));
+    });
 
     refresh_ = Button(QStringLiteral("刷新数据"), "refresh", this);
     connect(refresh_, &QPushButton::clicked, this, &StockHallWindow::Refresh);

@@ -178,6 +178,12 @@ private Q_SLOTS:
         QCOMPARE(model.index(0, kColSerial).data().toString(), QString("1"));
         QCOMPARE(Child<QPlainTextEdit>(*hall, "status")->toPlainText(), QString("9"));
         QCOMPARE(refreshRequests_, 1);
+        // Focus makes the first category current, as this does, but chooses none.
+        auto* categories = Child<QListWidget>(*hall, "categories");
+        categories->setCurrentRow(-1);
+        categories->selectionModel()->setCurrentIndex(categories->model()->index(0, 0),
+                                                      QItemSelectionModel::NoUpdate);
+        QCOMPARE(Codes(*hall).first(), QString("sh600000"));
 
         auto* refresh = Child<QPushButton>(*hall, "refresh");
         QTest::mouseClick(refresh, Qt::LeftButton);
