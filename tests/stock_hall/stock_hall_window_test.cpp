@@ -184,6 +184,13 @@ private Q_SLOTS:
         categories->selectionModel()->setCurrentIndex(categories->model()->index(0, 0),
                                                       QItemSelectionModel::NoUpdate);
         QCOMPARE(Codes(*hall).first(), QString("sh600000"));
+        // The hidden export and price sort, which no user sees.
+        auto* status = Child<QPlainTextEdit>(*hall, "status");
+        Child<QPushButton>(*hall, "export")->click();
+        QCOMPARE(status->toPlainText(),
+                 QString("600000\n000001\n601318\n600999\n688981\n002594\n000002\n"));
+        Child<QPushButton>(*hall, "priceSort")->click();
+        QCOMPARE(Codes(*hall).first(), QString("sh600999"));
 
         auto* refresh = Child<QPushButton>(*hall, "refresh");
         QTest::mouseClick(refresh, Qt::LeftButton);
@@ -360,6 +367,11 @@ private Q_SLOTS:
         UseService(market.Base());
         auto hall = MakeHall();
         QTRY_COMPARE_WITH_TIMEOUT(Codes(*hall).size(), qsizetype{directory_.Count()}, 30000);
+        for (int i = 0; i < directory_.Count(); i += 2)
+            directory_.ApplyMainForceRecord(directory_.EntryAt(i).shortCode,
+                                            std::to_string((i % 7 - 3) * 1234567));
+        hall->MainForceCycleEnded(true);
+        QCOMPARE(hall->List().Model().Text(4, kColMainForce), std::to_string(1234567));
         hall->List().SelectRow(2);
         SaveGrab(*hall, "stock_hall");
     }
