@@ -171,9 +171,9 @@ TEST(ParallelFetcherTest, TheHandlerCanEndTheRun) {
     ParallelFetcher fetcher;
     int calls = 0;
     const auto started = Clock::now();
-    const bool completed = fetcher.FetchAll(
-        {server.Url("/a"), server.Url("/stall"), server.Url("/stall")},
-        [&](std::size_t, int, std::string&) { return ++calls > 1; });
+    const bool completed =
+        fetcher.FetchAll({server.Url("/a"), server.Url("/stall"), server.Url("/stall")},
+                         [&](std::size_t, int, std::string&) { return ++calls > 1; });
     EXPECT_FALSE(completed);
     EXPECT_EQ(calls, 1);
     EXPECT_LT(Clock::now() - started, 5s) << "the stalled requests were not waited for";
