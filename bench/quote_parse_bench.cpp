@@ -1,4 +1,6 @@
-// Parsing a whole-market answer, and loading and searching the stock directory.
+// Parsing a whole-market answer (line by line with LineReader, as the poll
+// does, and with the hall's ForEachQuoteLine), and loading and searching the
+// stock directory.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include "base/line_reader.h"
 #include "quotes/stock_directory.h"
 #include "quotes/stock_quote.h"
+#include "stock_hall/quote_answer.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -49,6 +52,19 @@ void BM_ParseWholeMarketAnswer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMarketSize);
 }
 BENCHMARK(BM_ParseWholeMarketAnswer)->Unit(benchmark::kMillisecond);
+
+void BM_ParseWholeMarketAnswerInPlace(benchmark::State& state) {
+    const std::string answer = MarketAnswer();
+    StockQuote quote;
+    for (auto _ : state) {
+        double sum = 0;
+        ForEachQuoteLine(answer, quote, [&](const StockQuote& parsed) { sum += parsed.price; });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+    state.SetItemsProcessed(state.iterations() * kMarketSize);
+}
+BENCHMARK(BM_ParseWholeMarketAnswerInPlace)->Unit(benchmark::kMillisecond);
 
 void BM_DirectoryLoadAndFindAll(benchmark::State& state) {
     TempFolder folder;

@@ -1,7 +1,6 @@
 #include "common/http_downloader.h"
 
 #include <curl/curl.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <climits>
@@ -11,13 +10,10 @@
 #include <string_view>
 
 #include "base/gbk_text.h"
+#include "common/http_transfer.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr long kMaxRedirects = 5;
-constexpr long kTextBlockSize = 10240;
 constexpr long kFileBlockSize = 15360;
 // How often the transfer loop looks at the clock when nothing arrives; a stop
 // request wakes it at once.
@@ -25,27 +21,6 @@ constexpr int kPollMilliseconds = 100;
 
 std::mutex defaultLimitsMutex;
 HttpDownloader::Limits defaultLimits;
-
-// Blocks from this size on are mapped on their own and unmapped when freed.
-constexpr int kMappedBlockSize = 1 << 20;
-
-void InitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        // glibc raises its threshold for mapped blocks to the largest block
-        // freed, up to 32 MiB, and never trims the top of a thread's arena
-        // (malloc_trim does not reach it either), so the text of a body that
-        // runs to its bound on a worker would stay with the process. A fixed
-        // threshold gives every large text back when it is freed.
-        mallopt(M_MMAP_THRESHOLD, kMappedBlockSize);
-    });
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           GbkCompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
-}
 
 // "%d / %d 字节", and "(%d%%)" after it once data flows; 64-bit, so the
 // percentage of a large file never overflows.
@@ -73,101 +48,6 @@ struct HttpDownloader::Handles {
         curl_slist_free_all(headers);
     }
 };
-
-// One request: its bounds, what to do with what arrives, and its progress.
-struct HttpTransfer {
-    long blockSize;
-    std::chrono::milliseconds connectTimeout;
-    std::chrono::milliseconds stallTimeout;
-    std::function<void()> onOpened;
-    std::function<bool(std::string_view)> onBlock;  // false ends the transfer
-
-    CURL* easy = nullptr;
-    long* contentLength = nullptr;
-    bool opened = false;
-    bool failed = false;  // a handler refused a block or threw
-    bool redirecting = false;
-    Clock::time_point deadline = Clock::time_point::max();
-    Clock::time_point lastByte = Clock::now();
-    Clock::time_point windowStart = Clock::now();
-    std::uint64_t windowBytes = 0;  // arrived since windowStart
-
-    // How long the loop may wait for the network: until its next look at the
-    // clock, or less when the deadline comes first; 0 once it has passed.
-    int WaitMilliseconds() const {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        return static_cast<int>(std::clamp<decltype(left)>(left, 0, kPollMilliseconds));
-    }
-    void Arrived(std::size_t bytes) {
-        lastByte = Clock::now();
-        windowBytes += bytes;
-    }
-    // Nothing for a stall time, or too little over the last stall time.
-    bool Stalled() {
-        const Clock::time_point now = Clock::now();
-        if (now - lastByte > stallTimeout) return true;
-        if (now - windowStart < stallTimeout) return false;
-        const auto milliseconds = static_cast<std::uint64_t>(stallTimeout.count());
-        const std::uint64_t needed =
-            std::max<std::uint64_t>(1, HttpDownloader::kMinBytesPerSecond * milliseconds / 1000);
-        if (windowBytes < needed) return true;
-        windowStart = now;
-        windowBytes = 0;
-        return false;
-    }
-};
-
-namespace {
-
-// The answer has opened: its length is known and the receiver may prepare.
-bool Open(HttpTransfer& transfer) {
-    curl_off_t length = -1;
-    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    *transfer.contentLength = length > 0 ? static_cast<long>(length) : 0;
-    transfer.opened = true;
-    try {
-        if (transfer.onOpened) transfer.onOpened();
-        return true;
-    } catch (...) {
-        transfer.failed = true;
-        return false;
-    }
-}
-
-// libcurl hands every header line here, those of redirects too. The blank line
-// that ends the final response's headers opens the transfer.
-size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
-    auto& transfer = *static_cast<HttpTransfer*>(context);
-    const std::string_view line(data, size * count);
-    transfer.Arrived(line.size());
-    if (StartsWithNoCase(line, "HTTP/")) {
-        transfer.redirecting = false;
-    } else if (StartsWithNoCase(line, "Location:")) {
-        transfer.redirecting = true;
-    } else if ((line == "\r\n" || line == "\n") && !transfer.opened) {
-        long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-        const bool followed = transfer.redirecting && status / 100 == 3;
-        if (status >= 200 && !followed && !Open(transfer)) return 0;
-    }
-    return line.size();
-}
-
-size_t OnBodyBlock(char* data, size_t size, size_t count, void* context) {
-    auto& transfer = *static_cast<HttpTransfer*>(context);
-    const std::string_view block(data, size * count);
-    transfer.Arrived(block.size());
-    if (!transfer.opened && !Open(transfer)) return 0;
-    try {
-        if (transfer.onBlock(block)) return block.size();
-    } catch (...) {
-    }
-    transfer.failed = true;
-    return 0;
-}
-
-}  // namespace
 
 HttpDownloader::Limits HttpDownloader::DefaultLimits() {
     std::lock_guard lock(defaultLimitsMutex);
@@ -197,7 +77,7 @@ void HttpDownloader::SetTimeouts(std::chrono::milliseconds connect,
 HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer& transfer) {
     CloseHandles();
     contentLength_ = 0;
-    InitOnce();
+    InitCurlOnce();
     handles_ = std::make_unique<Handles>();
     CURL* easy = handles_->easy;
     CURLM* multi = handles_->multi;
@@ -206,41 +86,21 @@ HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer
         return Outcome::kNoSession;
     }
 
-    transfer.easy = easy;
     transfer.contentLength = &contentLength_;
-    handles_->headers = curl_slist_append(handles_->headers, "Cache-Control: no-cache");
-    handles_->headers = curl_slist_append(handles_->headers, "Pragma: no-cache");
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "myie");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handles_->headers);
-    if (!referer_.empty()) curl_easy_setopt(easy, CURLOPT_REFERER, referer_.c_str());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);  // a proxy's tunnel answer
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(transfer.connectTimeout.count()));
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, transfer.blockSize);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBodyBlock);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    handles_->headers = NoCacheHeaders();
+    ConfigureTransfer(easy, url, referer_, handles_->headers, transfer);
 
     // The easy handle runs on a multi handle of its own only so that a stop
     // request can wake the wait for the network at once.
     curl_multi_add_handle(multi, easy);
     {
         std::stop_callback wake(stop_, [multi] { curl_multi_wakeup(multi); });
-        const Clock::time_point start = Clock::now();
-        transfer.lastByte = transfer.windowStart = start;
-        if (deadline_.count() > 0) transfer.deadline = start + deadline_;
+        transfer.StartClock(deadline_);
         int running = 1;
         while (!stop_.stop_requested()) {
             if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
             if (transfer.Stalled()) break;
-            const int wait = transfer.WaitMilliseconds();
+            const int wait = transfer.WaitMilliseconds(kPollMilliseconds);
             if (wait == 0) break;
             if (curl_multi_poll(multi, nullptr, 0, wait, nullptr) != CURLM_OK) break;
         }
@@ -261,21 +121,10 @@ int HttpDownloader::FetchBytes(const std::string& url, std::string& bytes) {
 int HttpDownloader::Fetch(const std::string& url, std::string& text, bool cutAtNul) {
     text.clear();
     bool tooLong = false;
-    HttpTransfer transfer{kTextBlockSize, limits_.textConnect, limits_.textStall, nullptr,
+    HttpTransfer transfer{kHttpTextBlockSize, limits_.textConnect, limits_.textStall, nullptr,
                           [&](std::string_view block) {
-                              if (cutAtNul) block = block.substr(0, block.find('\0'));
-                              const std::size_t bound = limits_.maxTextSize;
-                              if (block.size() > bound - std::min(bound, text.size())) {
-                                  tooLong = true;
-                                  return false;
-                              }
-                              try {
-                                  text.append(block);
-                              } catch (const std::bad_alloc&) {
-                                  tooLong = true;
-                                  return false;
-                              }
-                              return true;
+                              return AppendTextBlock(text, block, limits_.maxTextSize, tooLong,
+                                                     cutAtNul);
                           }};
     const Outcome outcome = Run(url, transfer);
     if (tooLong) {

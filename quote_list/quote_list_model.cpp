@@ -184,6 +184,10 @@ void QuoteListModel::ApplyOrder(const std::vector<int>& order) {
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void QuoteListModel::MoveEmptyRowsToEnd(int column) {
+    ApplyOrder(::MoveEmptyRowsToEnd(table_, ShownTableRows(), column));
+}
+
 void QuoteListModel::SortByColumn(int column, const std::string& mode) {
     ApplyOrder(sorter_.SortedRows(table_, ShownTableRows(), column, mode));
 }

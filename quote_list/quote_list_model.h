@@ -60,6 +60,8 @@ public:
     void AppendShownRows(const std::vector<int>& tableRows);
     bool ShowsAllRows() const { return !shown_.has_value(); }
 
+    // Shown rows whose text in column is empty go to the end, in reverse order.
+    void MoveEmptyRowsToEnd(int column);
     // mode as QuoteListSorter::SortedRows: "asc", "desc" or toggling.
     void SortByColumn(int column, const std::string& mode);
     // "现价 ↑" and the like (UTF-8); false when nothing was sorted.

@@ -93,11 +93,24 @@ std::vector<int> QuoteListSorter::SortedRows(const QuoteRowTable& table, std::ve
     // An empty text compares equal to everything, which is no ordering a sort
     // may rely on; those rows, whose place is open, go after the others.
     const bool byName = column == kColName;
+    // Text columns compare as CompareRows does, on a lower-cased copy of each
+    // row's text made once rather than twice per comparison.
+    std::vector<std::string> keys;
+    if (!IsNumericColumn(column)) {
+        keys.resize(static_cast<std::size_t>(table.RowCount()));
+        for (const int row : rows) {
+            const std::string& text = table.Text(row, column);
+            keys[static_cast<std::size_t>(row)] = GbkAsciiLower(byName ? NamePart(text) : text);
+        }
+    }
     std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
         const bool emptyA = !byName && table.Text(a, column).empty();
         const bool emptyB = !byName && table.Text(b, column).empty();
         if (emptyA || emptyB) return !emptyA && emptyB;
-        const int result = CompareRows(table, a, b, column);
+        const int result =
+            keys.empty()
+                ? CompareRows(table, a, b, column)
+                : keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]);
         return ascending ? result < 0 : result > 0;
     });
     return MoveEmptyRowsToEnd(table, std::move(rows), kColHigh);

@@ -240,6 +240,9 @@ private Q_SLOTS:
         QCOMPARE(Column(*list_, kColCode), (QStringList{"sz000001", "sh600036", "sh600000"}));
         QCOMPARE(model.TableRow(2), 0);
         QCOMPARE(model.ShownRow(2), -1);
+        model.ShowRows({2, 0, 1});
+        model.MoveEmptyRowsToEnd(kColHigh);
+        QCOMPARE(Column(*list_, kColCode), (QStringList{"sh600000", "sz000001", "sz000002"}));
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/gbk_text.h"
+#include "base/text_utils.h"
 #include "quotes/quote_list_request.h"
 #include "quotes/stock_code.h"
 
@@ -85,6 +86,48 @@ TEST(StockQuoteTest, LinesOfOtherShapesParseOrAreRefused) {
         if (c.parses) {
             EXPECT_EQ(quote.code, c.code) << c.line;
         }
+    }
+}
+
+// Numbers are read while the fields are cut; whatever a field holds, the
+// result is the one ParseDouble and ParseInt give for it.
+TEST(StockQuoteTest, EveryFieldReadsAsParseDoubleAndParseIntReadIt) {
+    const char* fields[] = {"10.120",
+                            "-3.5",
+                            "7",
+                            "0",
+                            "-0",
+                            ".5",
+                            "5.",
+                            "",
+                            "-",
+                            ".",
+                            " 12.5",
+                            "+4.25",
+                            "1e3",
+                            "12abc",
+                            "10.1.2",
+                            "abc",
+                            "inf",
+                            "0x1A",
+                            "123456789012345",
+                            "1234567890123456",
+                            "99999999999.99",
+                            "-2147483649",
+                            "2147483648",
+                            "3.000000000000001"};
+    for (const char* text : fields) {
+        SCOPED_TRACE(text);
+        std::string line = "var hq_str_sz000001=\"n";
+        for (int i = 1; i < 32; ++i) line += std::string(",") + (i == 31 ? "15:00:00" : text);
+        line += "\";";
+        StockQuote quote;
+        ASSERT_TRUE(quote.ParseQuoteLine(line));
+        const double number = ParseDouble(text);
+        for (const double value : {quote.open, quote.prevClose, quote.price, quote.high, quote.low,
+                                   quote.volume, quote.amount, quote.levels[4].price})
+            EXPECT_EQ(value, number);
+        EXPECT_EQ(quote.levels[9].volume, ParseInt(text));
     }
 }
 
