@@ -7,6 +7,7 @@
 
 #include "app/about_dialog.h"
 #include "app/launch_arguments.h"
+#include "stock_hall/stock_hall_window.h"
 #include "base/gbk_text.h"
 #include "base/program_paths.h"
 #include "base/section_file.h"
@@ -75,8 +76,20 @@ int MainApp::Run() {
     // Popups close while the main window is hidden in the tray: only
     // "退出程序" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
-    window_ = std::make_unique<MainWindow>(
-        MainWindowParts{directory_, quotes_, detailWindows_, &feedSignals_, {}});
+    window_ = std::make_unique<MainWindow>(MainWindowParts{
+        directory_, quotes_, detailWindows_, &feedSignals_, [this](QWidget* parent) {
+            auto* hall = new StockHallWindow(
+                directory_, detailWindows_,
+                [this](const std::string& code) { window_->AddStock(code); },
+                [this] { feed_.RequestMainForceRefresh(); }, parent);
+            QObject::connect(&feedSignals_, &MainForceSignals::CycleEnded, hall,
+                             &StockHallWindow::MainForceCycleEnded);
+            // Its detail windows stay open; their wheel has no list any more.
+            const DetailOpener* opener = hall;
+            QObject::connect(hall, &QObject::destroyed, parent,
+                             [this, opener] { detailWindows_.ForgetOpener(opener); });
+            return hall;
+        }});
     analysis_.Attach(*window_);
     QObject::connect(&instance_, &SingleInstance::ShowRequested, window_.get(),
                      &MainWindow::ShowFromTray);
