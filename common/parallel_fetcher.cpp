@@ -1,5 +1,6 @@
 #include "common/parallel_fetcher.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -62,7 +63,7 @@ void ParallelFetcher::Start(Slot& slot, std::size_t index, const std::string& ur
                                                slot.text, block, limits_.maxTextSize, slot.tooLong);
                                        }});
     ConfigureTransfer(slot.easy, url, referer_, handles_->headers, *slot.transfer);
-    slot.transfer->StartClock();
+    slot.transfer->StartClock(deadline_);
     slot.busy = curl_multi_add_handle(handles_->multi, slot.easy) == CURLM_OK;
 }
 
@@ -143,9 +144,15 @@ bool ParallelFetcher::FetchAll(const std::vector<std::string>& urls,
                 if (slot->busy && slot->easy == message->easy_handle)
                     finished[slot->index] = Finish(*slot);
         }
-        for (const auto& slot : handles_->slots)
-            if (slot->busy && (!performed || slot->transfer->Stalled()))
+        int wait = kPollMilliseconds;
+        for (const auto& slot : handles_->slots) {
+            if (!slot->busy) continue;
+            const int left = slot->transfer->WaitMilliseconds(kPollMilliseconds);
+            if (!performed || slot->transfer->Stalled() || left == 0)
                 finished[slot->index] = Finish(*slot);
+            else
+                wait = std::min(wait, left);
+        }
         while (delivered < urls.size() && finished[delivered]) {
             const bool goOn =
                 onAnswer(delivered, finished[delivered]->result, finished[delivered]->text);
@@ -153,7 +160,7 @@ bool ParallelFetcher::FetchAll(const std::vector<std::string>& urls,
             ++delivered;
             if (!goOn) return abandon();
         }
-        if (delivered < urls.size()) curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+        if (delivered < urls.size()) curl_multi_poll(multi, nullptr, 0, wait, nullptr);
     }
     return true;
 }

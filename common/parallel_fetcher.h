@@ -8,6 +8,7 @@
 // proxy) and keep its limits (connect, stall and text size, the defaults of
 // HttpDownloader::DefaultLimits when the fetcher is made). A stop request ends
 // every transfer in flight at once. One object serves one thread at a time.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -29,6 +30,11 @@ public:
 
     // The Referer header sent with every request; empty sends none.
     void SetReferer(const std::string& referer) { referer_ = referer; }
+    // The bound of each answer's text, as HttpDownloader::SetMaxTextSize.
+    void SetMaxTextSize(std::size_t bytes) { limits_.maxTextSize = bytes; }
+    // The longest each request may take from its start, as
+    // HttpDownloader::SetDeadline; zero (the default) sets none.
+    void SetDeadline(std::chrono::milliseconds duration) { deadline_ = duration; }
 
     // Called on the fetching thread for each address, in their order: its
     // index, FetchText's result (0; 202 when no answer opened, 201 without a
@@ -54,6 +60,7 @@ private:
     int inFlight_;
     std::string referer_;
     HttpDownloader::Limits limits_;
+    std::chrono::milliseconds deadline_{0};
     long connectionsOpened_ = 0;
     struct Handles;
     std::unique_ptr<Handles> handles_;

@@ -55,6 +55,8 @@ BootstrapResult BuildDirectory(const BootstrapSettings& settings, BootstrapListe
     StockQuote quote;
     ParallelFetcher fetcher(stop, settings.inFlight);
     fetcher.SetReferer(settings.referer);
+    fetcher.SetMaxTextSize(QuoteAnswerBound(static_cast<std::size_t>(settings.batchSize)));
+    fetcher.SetDeadline(settings.requestDeadline);
     const bool finished = fetcher.FetchAll(urls, [&](std::size_t index, int fetched,
                                                      std::string& answer) {
         // An answer without a single line of a stock code (an error page, a

@@ -5,6 +5,7 @@
 // written to data/gpid.dat (code TAB name TAB, no industries) whole, in the
 // order asked. Nothing is written unless every request was answered.
 #include <stop_token>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@ struct BootstrapSettings {
     std::string referer;      // sent with every request; empty sends none
     int batchSize = 200;
     int inFlight = 4;
+    std::chrono::milliseconds requestDeadline{std::chrono::seconds(15)};
 };
 
 // data/gpid.dat of the working folder, "[QUOTE_SERVICE]", "[QUOTE_REFERER]".

@@ -53,6 +53,8 @@ void HallPass::Run(std::stop_token stop, int pass, const HallPassSettings& setti
         urls.push_back(QuoteListRequest(settings.serviceRoot, batch));
     ParallelFetcher fetcher(stop, settings.inFlight);
     fetcher.SetReferer(settings.referer);
+    fetcher.SetMaxTextSize(QuoteAnswerBound(static_cast<std::size_t>(settings.batchSize)));
+    fetcher.SetDeadline(settings.requestDeadline);
     const bool finished = fetcher.FetchAll(urls, [&](std::size_t, int result, std::string& answer) {
         if (stop.stop_requested()) return false;
         listener_.HallBatchArrived(

@@ -9,6 +9,7 @@
 // the pass's thread. The directory is only read, and must not be reloaded
 // while a pass runs.
 #include <stop_token>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,9 @@ struct HallPassSettings {
     std::string referer;      // sent with every request; empty sends none
     int batchSize = 200;      // codes per request
     int inFlight = 4;         // requests under way at once
+    // A request that has not finished in a poll interval is given up, so a
+    // silent service costs its batch, not the pass.
+    std::chrono::milliseconds requestDeadline{std::chrono::seconds(15)};
 };
 
 // "[QUOTE_SERVICE]" and "[QUOTE_REFERER]" as they are now, and the defaults.
