@@ -270,6 +270,7 @@ private:
         DetailWorkerSettings quiet;
         quiet.historyTemplate = "";
         quiet.moneyFlowTemplate = "";
+        quiet.publicRoots = PublicRoots{};
         return quiet;
     }
     StockDetailWindow* Open(const std::string& key) {
