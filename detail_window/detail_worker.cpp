@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/section_file.h"
+#include "base/text_utils.h"
 #include "common/http_downloader.h"
 #include "detail_window/detail_addresses.h"
 #include "detail_window/minute_history.h"
@@ -56,8 +57,9 @@ void DetailWorker::Run(const std::stop_token& stop, const std::string& code) {
         if (day && !stop.stop_requested()) listener_.HistoryDownloaded(*day, source);
     }
     if (moneyFlow.empty()) {
-        if (!roots.moneyFlow.empty() || !roots.moneyFlowFallback.empty())
-            PollPublicMoneyFlow(stop, fetcher, code);
+        // An index's window shows no money flow: nothing to ask for.
+        const bool asked = !roots.moneyFlow.empty() || !roots.moneyFlowFallback.empty();
+        if (asked && !IsIndexCode(code)) PollPublicMoneyFlow(stop, fetcher, code);
         return;
     }
     MoneyFlow flow{};

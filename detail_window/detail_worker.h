@@ -6,7 +6,7 @@
 // the public services take their place (PublicFetcher): their requests wait
 // for their turn at a gate shared with the other windows, and after a cycle
 // that no money-flow service answered the next one waits twice as long as the
-// last, up to five minutes.
+// last, up to five minutes. An index's window asks them for no money flow.
 //
 // Threads: Start and Stop on the owner's thread; the listener is called on
 // the worker's thread, and never again once Stop has returned. Stop ends a
