@@ -56,3 +56,19 @@ std::string GbkText(const nlohmann::json& value) {
     if (!value.is_string()) return {};
     return Utf8ToGbk(value.get_ref<const std::string&>());
 }
+
+ServiceAnswer OpenEastMoneyAnswer(const nlohmann::json& json, const std::string& code,
+                                  const char* codeMember, const nlohmann::json*& data) {
+    if (!json.is_object()) return ServiceAnswer::Unreadable;
+    if (const nlohmann::json* rc = Member(json, "rc");
+        rc != nullptr && JsonNumber(*rc).value_or(-1) != 0)
+        return ServiceAnswer::NoData;
+    const nlohmann::json* found = Member(json, "data");
+    if (found == nullptr || found->is_null()) return ServiceAnswer::NoData;
+    if (!found->is_object()) return ServiceAnswer::Unreadable;
+    const nlohmann::json* six = Member(*found, codeMember);
+    if (six != nullptr && code.size() == 8 && *six != code.substr(2))
+        return ServiceAnswer::Unreadable;
+    data = found;
+    return ServiceAnswer::Read;
+}

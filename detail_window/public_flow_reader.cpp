@@ -34,15 +34,9 @@ ServiceAnswer ReadSizes(const Json& data, const SizeMembers (&members)[4], Money
 
 ServiceAnswer ReadEastMoney(const std::string& answer, const std::string& code, MoneyFlow& flow) {
     const Json json = ParseAnswer(answer);
-    if (!json.is_object()) return ServiceAnswer::Unreadable;
-    if (const Json* rc = Member(json, "rc"); rc != nullptr && JsonNumber(*rc).value_or(-1) != 0)
-        return ServiceAnswer::NoData;
-    const Json* data = Member(json, "data");
-    if (data == nullptr || data->is_null()) return ServiceAnswer::NoData;
-    if (!data->is_object()) return ServiceAnswer::Unreadable;
-    if (const Json* six = Member(*data, "f57");
-        six != nullptr && code.size() == 8 && *six != code.substr(2))
-        return ServiceAnswer::Unreadable;
+    const Json* data = nullptr;
+    const ServiceAnswer opened = OpenEastMoneyAnswer(json, code, "f57", data);
+    if (opened != ServiceAnswer::Read) return opened;
     return ReadSizes(*data, kEastMoney, flow);
 }
 
@@ -57,17 +51,9 @@ ServiceAnswer ReadSina(const std::string& answer, MoneyFlow& flow) {
 
 ServiceAnswer ReadEastMoneyFlow(const std::string& answer, const std::string& code,
                                 MoneyFlow& flow) {
-    try {
-        return ReadEastMoney(answer, code, flow);
-    } catch (...) {
-        return ServiceAnswer::Unreadable;
-    }
+    return ReadWithoutThrowing([&] { return ReadEastMoney(answer, code, flow); });
 }
 
 ServiceAnswer ReadSinaFlow(const std::string& answer, MoneyFlow& flow) {
-    try {
-        return ReadSina(answer, flow);
-    } catch (...) {
-        return ServiceAnswer::Unreadable;
-    }
+    return ReadWithoutThrowing([&] { return ReadSina(answer, flow); });
 }

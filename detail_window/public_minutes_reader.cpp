@@ -64,8 +64,10 @@ ServiceAnswer FillDay(const DayAnswer& answer, const std::string& code, MinuteSe
     double high = open, low = open;
     int filled = 0;
     for (const DayRow& row : answer.rows) {
-        high = std::max(high, row.high);
-        low = std::min(low, row.low);
+        // The price counts too, so a row whose high or low is amiss cannot
+        // put the line outside the chart's scale.
+        high = std::max({high, row.high, row.price});
+        low = std::min({low, row.low, row.price});
         const int slot = day.SlotOf(row.label);
         if (slot < 0) continue;
         StockQuote& quote = day.slots[static_cast<std::size_t>(slot)];
@@ -161,17 +163,12 @@ ServiceAnswer ReadTencent(const std::string& answer, const std::string& code, Mi
 
 ServiceAnswer ReadTrends(const std::string& answer, const std::string& code, MinuteSeries& day) {
     const Json json = ParseAnswer(answer);
-    if (!json.is_object()) return ServiceAnswer::Unreadable;
-    if (const Json* rc = Member(json, "rc"); rc != nullptr && JsonNumber(*rc).value_or(-1) != 0)
-        return ServiceAnswer::NoData;
-    const Json* data = Member(json, "data");
-    if (data == nullptr || data->is_null()) return ServiceAnswer::NoData;
+    const Json* data = nullptr;
+    // An answer for another stock is not this one's day.
+    const ServiceAnswer opened = OpenEastMoneyAnswer(json, code, "code", data);
+    if (opened != ServiceAnswer::Read) return opened;
     const Json* rows = Member(*data, "trends");
     if (rows == nullptr || !rows->is_array()) return ServiceAnswer::Unreadable;
-    // An answer for another stock is not this one's day.
-    if (const Json* six = Member(*data, "code");
-        six != nullptr && code.size() == 8 && *six != code.substr(2))
-        return ServiceAnswer::Unreadable;
 
     DayAnswer parsed;
     if (const Json* name = Member(*data, "name")) parsed.name = GbkText(*name);
@@ -189,18 +186,10 @@ ServiceAnswer ReadTrends(const std::string& answer, const std::string& code, Min
 
 ServiceAnswer ReadTencentMinutes(const std::string& answer, const std::string& code,
                                  MinuteSeries& day) {
-    try {
-        return ReadTencent(answer, code, day);
-    } catch (...) {
-        return ServiceAnswer::Unreadable;
-    }
+    return ReadWithoutThrowing([&] { return ReadTencent(answer, code, day); });
 }
 
 ServiceAnswer ReadEastMoneyTrends(const std::string& answer, const std::string& code,
                                   MinuteSeries& day) {
-    try {
-        return ReadTrends(answer, code, day);
-    } catch (...) {
-        return ServiceAnswer::Unreadable;
-    }
+    return ReadWithoutThrowing([&] { return ReadTrends(answer, code, day); });
 }

@@ -26,7 +26,7 @@ const StockQuote& Slot(const MinuteSeries& day, const std::string& label) {
     return day.slots.at(static_cast<std::size_t>(day.SlotOf(label)));
 }
 
-// The captured answer of East Money for 600000 (services.md), fields f57 to f149.
+// An answer captured from East Money for 600000, fields f57 to f149.
 const char* const kEastMoneyFlow =
     R"({"rc":0,"rt":4,"data":{"f57":"600000","f58":"浦发银行","f135":129358320.0,)"
     R"("f136":129068671.0,"f137":289649.0,"f138":38749279.0,"f139":51406071.0,)"
