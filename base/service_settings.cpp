@@ -10,6 +10,10 @@ std::string DefaultServiceSetting(const std::string& key) {
     if (k == kQuoteRefererKey) return "https://finance.sina.com.cn/";
     if (k == kChartServiceKey) return "http://image.sinajs.cn";
     if (k == kFundFlowServiceKey) return "http://datainterface.eastmoney.com";
+    if (k == kMinuteServiceKey) return "https://web.ifzq.gtimg.cn";
+    if (k == kMinuteFallbackKey) return "https://push2his.eastmoney.com";
+    if (k == kMoneyFlowSourceKey) return "https://push2.eastmoney.com";
+    if (k == kMoneyFlowFallbackKey) return "http://vip.stock.finance.sina.com.cn";
     return {};
 }
 

@@ -52,6 +52,7 @@ public:
         DetailWorkerSettings quiet;
         quiet.historyTemplate = "";
         quiet.moneyFlowTemplate = "";
+        quiet.publicRoots = PublicRoots{};
         windows_ = std::make_unique<DetailWindows>(quotes_, nullptr, quiet);
     }
     ~DetailBench() {

@@ -15,6 +15,8 @@ const QColor kAverageColour{207, 5, 250};
 const QColor kGreyColour{128, 128, 128};
 const QColor kCaptionBarColour{51, 102, 153};
 const QColor kCaptionTextColour{255, 255, 0};
+const QColor kCaptionNoteColour{190, 215, 240};
+constexpr int kCaptionNoteMargin = 4;
 
 QRect ToQRect(const PixelRect& r) {
     return {r.left, r.top, r.Width(), r.Height()};
@@ -108,10 +110,19 @@ void PaintPanel(QPainter& painter, const PanelFigure& panel, const PixelRect& cl
     for (const PixelSegment& line : panel.separators) DrawSegment(painter, line);
 }
 
-void PaintCaptionBar(QPainter& painter, const PixelRect& bar, const QString& caption) {
+void PaintCaptionBar(QPainter& painter, const PixelRect& bar, const QString& caption,
+                     const QString& note) {
     const QRect rect = ToQRect(bar);
     painter.fillRect(rect, kCaptionBarColour);
     painter.setFont(ListFont());
     painter.setPen(kCaptionTextColour);
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, caption);
+    if (note.isEmpty()) return;
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int captionRight = rect.center().x() + metrics.horizontalAdvance(caption) / 2;
+    const QRect noteRect = rect.adjusted(0, 0, -kCaptionNoteMargin, 0);
+    if (noteRect.right() - metrics.horizontalAdvance(note) <= captionRight + kCaptionNoteMargin)
+        return;
+    painter.setPen(kCaptionNoteColour);
+    painter.drawText(noteRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, note);
 }

@@ -15,5 +15,8 @@ QColor DetailColour(FigureColour colour);
 // the figure), the figures and the order book.
 void PaintPanel(QPainter& painter, const PanelFigure& panel, const PixelRect& client);
 
-// The caption strip in RGB(51,102,153) with the caption centred in yellow.
-void PaintCaptionBar(QPainter& painter, const PixelRect& bar, const QString& caption);
+// The caption strip in RGB(51,102,153) with the caption centred in yellow,
+// and the note (may be empty) at its right end in a pale blue, where it
+// leaves the caption clear.
+void PaintCaptionBar(QPainter& painter, const PixelRect& bar, const QString& caption,
+                     const QString& note);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/gbk_text.h"
 #include "base/text_utils.h"
 #include "detail_window/detail_key.h"
 
@@ -25,6 +26,8 @@ void DetailState::Reload(const std::string& key) {
     for (MinuteSlot& slot : slots_) slot.quote.Reset();
     latest_ = 0;
     flow_ = MoneyFlow{};
+    flowSource_ = DataSource::SettingsPage;
+    flowUnavailable_ = false;
     windowText_ = "(" + code_ + ")";
 }
 
@@ -46,11 +49,13 @@ void DetailState::ApplySeriesUpdate(const SeriesUpdate& update) {
     }
 }
 
-void DetailState::ApplyHistory(const MinuteSeries& history) {
+void DetailState::ApplyHistory(const MinuteSeries& history, DataSource source) {
+    const bool keepHeld = source != DataSource::SettingsPage;
     const int count = std::min(kLastSlot + 1, static_cast<int>(history.slots.size()));
     for (int i = 0; i < count; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        if (history.slots[at].updateCount > 0) slots_[at].quote.CopyFrom(history.slots[at]);
+        if (history.slots[at].updateCount == 0 || (keepHeld && slots_[at].HoldsData())) continue;
+        slots_[at].quote.CopyFrom(history.slots[at]);
     }
     for (int i = kLastSlot; i >= 0; --i) {
         const StockQuote& quote = slots_[static_cast<std::size_t>(i)].quote;
@@ -60,6 +65,18 @@ void DetailState::ApplyHistory(const MinuteSeries& history) {
             return;
         }
     }
+}
+
+void DetailState::SetMoneyFlow(const MoneyFlow& flow, DataSource source) {
+    flow_ = flow;
+    flowSource_ = source;
+    flowUnavailable_ = false;
+}
+
+std::string DetailState::MoneyFlowNote() const {
+    if (flowUnavailable_) return Gbk("资金流数据暂不可用");
+    if (flowSource_ == DataSource::Sina) return Gbk("资金流:新浪口径");
+    return {};
 }
 
 void DetailState::NameWindow(const StockQuote& quote) {

@@ -9,6 +9,7 @@
 
 #include "detail_window/minute_slot.h"
 #include "detail_window/money_flow.h"
+#include "detail_window/public_services.h"
 #include "quotes/minute_series.h"
 
 // What UpdateFromSeries needs of a series, copied under the quote manager's
@@ -35,9 +36,16 @@ public:
     // and then names the window.
     void ApplySeriesUpdate(const SeriesUpdate& update);
     // The slots the history filled are copied; then the last slot with a
-    // price above 0 becomes the newest and names the window.
-    void ApplyHistory(const MinuteSeries& history);
-    void SetMoneyFlow(const MoneyFlow& flow) { flow_ = flow; }
+    // price above 0 becomes the newest and names the window. A public
+    // service's minutes fill only slots without data: a quote from the quote
+    // service has the order book, which those minutes lack.
+    void ApplyHistory(const MinuteSeries& history, DataSource source = DataSource::SettingsPage);
+    void SetMoneyFlow(const MoneyFlow& flow, DataSource source = DataSource::SettingsPage);
+    // No public service gave figures this cycle; the figures shown stay.
+    void SetMoneyFlowUnavailable() { flowUnavailable_ = true; }
+    // "资金流数据暂不可用" after a cycle without figures, "资金流:新浪口径" while
+    // the figures are Sina's (its order sizes differ), else empty. GBK.
+    std::string MoneyFlowNote() const;
 
     const std::string& Key() const { return key_; }
     const std::string& Code() const { return code_; }
@@ -65,5 +73,7 @@ private:
     MinuteSlots slots_;
     int latest_ = -1;
     MoneyFlow flow_{};
+    DataSource flowSource_ = DataSource::SettingsPage;
+    bool flowUnavailable_ = false;
     std::string windowText_;
 };

@@ -10,14 +10,20 @@ void DetailSeriesBridge::UpdateFromSeries(const MinuteSeries& series, int flag) 
     });
 }
 
-void DetailWorkerBridge::HistoryDownloaded(const MinuteSeries& history) {
-    PostToGui(window_, [window = window_, generation = generation_, history] {
-        window->ApplyHistory(generation, history);
+void DetailWorkerBridge::HistoryDownloaded(const MinuteSeries& history, DataSource source) {
+    PostToGui(window_, [window = window_, generation = generation_, history, source] {
+        window->ApplyHistory(generation, history, source);
     });
 }
 
-void DetailWorkerBridge::MoneyFlowRead(const MoneyFlow& flow) {
-    PostToGui(window_, [window = window_, generation = generation_, flow] {
-        window->ApplyMoneyFlow(generation, flow);
+void DetailWorkerBridge::MoneyFlowRead(const MoneyFlow& flow, DataSource source) {
+    PostToGui(window_, [window = window_, generation = generation_, flow, source] {
+        window->ApplyMoneyFlow(generation, flow, source);
+    });
+}
+
+void DetailWorkerBridge::MoneyFlowUnavailable() {
+    PostToGui(window_, [window = window_, generation = generation_] {
+        window->ApplyMoneyFlowUnavailable(generation);
     });
 }

@@ -30,8 +30,9 @@ class DetailWorkerBridge : public DetailWorkerListener {
 public:
     DetailWorkerBridge(StockDetailWindow* window, int generation)
         : window_(window), generation_(generation) {}
-    void HistoryDownloaded(const MinuteSeries& history) override;
-    void MoneyFlowRead(const MoneyFlow& flow) override;
+    void HistoryDownloaded(const MinuteSeries& history, DataSource source) override;
+    void MoneyFlowRead(const MoneyFlow& flow, DataSource source) override;
+    void MoneyFlowUnavailable() override;
 
 private:
     StockDetailWindow* window_;

@@ -1,11 +1,14 @@
 #include "detail_window/detail_worker.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/section_file.h"
+#include "base/text_utils.h"
 #include "common/http_downloader.h"
 #include "detail_window/detail_addresses.h"
 #include "detail_window/minute_history.h"
+#include "detail_window/public_fetcher.h"
 
 DetailWorkerListener::~DetailWorkerListener() = default;
 
@@ -36,29 +39,55 @@ void DetailWorker::Run(const std::stop_token& stop, const std::string& code) {
         if (!settings_.historyTemplate) history = page.GetValue("[GP_DATA]");
         if (!settings_.moneyFlowTemplate) moneyFlow = page.GetValue("[GP_MONEY_DATA]");
     }
-    DownloadHistory(stop, history, code);
+    // The settings page's services win; the public ones stand in for a missing one.
+    PublicRoots roots;
+    if (history.empty() || moneyFlow.empty())
+        roots = settings_.publicRoots ? *settings_.publicRoots : PublicRootsFromSettings();
+    const std::shared_ptr<ServiceGate> gate =
+        settings_.gate ? settings_.gate : ServiceGate::Shared();
+    PublicFetcher fetcher(
+        roots, *gate, [this, &stop](std::chrono::milliseconds wait) { return Wait(stop, wait); },
+        stop);
+
+    if (!history.empty()) {
+        DownloadHistory(stop, history, code);
+    } else {
+        DataSource source = DataSource::Tencent;
+        const auto day = fetcher.FetchDay(code, source);
+        if (day && !stop.stop_requested()) listener_.HistoryDownloaded(*day, source);
+    }
+    if (moneyFlow.empty()) {
+        // An index's window shows no money flow: nothing to ask for.
+        const bool asked = !roots.moneyFlow.empty() || !roots.moneyFlowFallback.empty();
+        if (asked && !IsIndexCode(code)) PollPublicMoneyFlow(stop, fetcher, code);
+        return;
+    }
     MoneyFlow flow{};
     while (!stop.stop_requested()) {
         ReadMoneyFlow(stop, moneyFlow, code, flow);
-        std::unique_lock lock(waitLock_);
-        wait_.wait_for(lock, stop, settings_.moneyFlowPeriod, [] { return false; });
+        Wait(stop, settings_.moneyFlowPeriod);
     }
+}
+
+bool DetailWorker::Wait(const std::stop_token& stop, std::chrono::milliseconds duration) {
+    if (settings_.wait) return settings_.wait(stop, duration);
+    std::unique_lock lock(waitLock_);
+    wait_.wait_for(lock, stop, duration, [] { return false; });
+    return !stop.stop_requested();
 }
 
 void DetailWorker::DownloadHistory(const std::stop_token& stop, const std::string& pattern,
                                    const std::string& code) {
-    if (pattern.empty()) return;
     HttpDownloader downloader(stop);
     std::string answer;
     downloader.FetchText(MinuteHistoryAddress(pattern, code), answer);
     // An answer cut short by a stop request is not taken.
     if (stop.stop_requested() || answer.empty()) return;
-    listener_.HistoryDownloaded(ParseMinuteHistory(answer));
+    listener_.HistoryDownloaded(ParseMinuteHistory(answer), DataSource::SettingsPage);
 }
 
 void DetailWorker::ReadMoneyFlow(const std::stop_token& stop, const std::string& pattern,
                                  const std::string& code, MoneyFlow& flow) {
-    if (pattern.empty()) return;
     const auto minutes =
         std::chrono::duration_cast<std::chrono::minutes>(settings_.clock().time_since_epoch());
     HttpDownloader downloader(stop);
@@ -66,5 +95,28 @@ void DetailWorker::ReadMoneyFlow(const std::stop_token& stop, const std::string&
     downloader.FetchText(MoneyFlowAddress(pattern, code, minutes.count()), page);
     if (stop.stop_requested() || page.empty()) return;
     ReadMoneyFlowPage(std::move(page), flow);
-    listener_.MoneyFlowRead(flow);
+    listener_.MoneyFlowRead(flow, DataSource::SettingsPage);
+}
+
+void DetailWorker::PollPublicMoneyFlow(const std::stop_token& stop, PublicFetcher& fetcher,
+                                       const std::string& code) {
+    const auto period = settings_.moneyFlowPeriod;
+    auto backOff = period;
+    while (!stop.stop_requested()) {
+        DataSource source = DataSource::EastMoney;
+        const auto flow = fetcher.FetchMoneyFlow(code, source);
+        if (stop.stop_requested()) return;
+        auto next = period;
+        if (flow) {
+            listener_.MoneyFlowRead(*flow, source);
+            backOff = period;
+        } else {
+            listener_.MoneyFlowUnavailable();
+            // Each cycle without figures waits twice as long as the one before,
+            // and never less than the services' rest.
+            next = std::max(backOff, fetcher.MoneyFlowRest());
+            backOff = std::min(backOff * 2, settings_.longestBackOff);
+        }
+        if (!Wait(stop, next)) return;
+    }
 }

@@ -1,7 +1,5 @@
 #include "detail_window/panel_figure.h"
 
-#include <string>
-
 #include "base/gbk_text.h"
 #include "base/number_format.h"
 #include "base/text_utils.h"
@@ -149,4 +147,9 @@ PanelFigure ComputePanel(DisplayMode mode, const DetailState& state, const Pixel
             break;
     }
     return figure;
+}
+
+std::string CaptionNote(DisplayMode mode, const DetailState& state) {
+    if (mode == DisplayMode::Minimal || state.IsIndex()) return {};
+    return state.MoneyFlowNote();
 }

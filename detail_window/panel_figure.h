@@ -3,6 +3,7 @@
 // the mode, and in the standard mode the order book and the money flow. The
 // texts and colours are computed here; the window paints them.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "detail_window/chart_figure.h"
@@ -22,3 +23,8 @@ struct PanelFigure {
 // for the mode. pointer: the mouse, when over the window.
 PanelFigure ComputePanel(DisplayMode mode, const DetailState& state, const PixelRect& client,
                          std::optional<PixelPoint> pointer);
+
+// The money-flow note (DetailState::MoneyFlowNote) that the caption bar shows
+// at its right end in the modes that show money-flow figures; "" in the
+// minimal mode and for an index.
+std::string CaptionNote(DisplayMode mode, const DetailState& state);

@@ -257,15 +257,22 @@ void StockDetailWindow::ApplySeriesUpdate(int generation, const SeriesUpdate& up
     DataChanged();
 }
 
-void StockDetailWindow::ApplyHistory(int generation, const MinuteSeries& history) {
+void StockDetailWindow::ApplyHistory(int generation, const MinuteSeries& history,
+                                     DataSource source) {
     if (generation != generation_) return;
-    state_.ApplyHistory(history);
+    state_.ApplyHistory(history, source);
     DataChanged();
 }
 
-void StockDetailWindow::ApplyMoneyFlow(int generation, const MoneyFlow& flow) {
+void StockDetailWindow::ApplyMoneyFlow(int generation, const MoneyFlow& flow, DataSource source) {
     if (generation != generation_) return;
-    state_.SetMoneyFlow(flow);
+    state_.SetMoneyFlow(flow, source);
+    DataChanged();
+}
+
+void StockDetailWindow::ApplyMoneyFlowUnavailable(int generation) {
+    if (generation != generation_) return;
+    state_.SetMoneyFlowUnavailable();
     DataChanged();
 }
 
@@ -278,6 +285,10 @@ QString StockDetailWindow::CaptionText() const {
     return FromGbk(state_.CaptionText());
 }
 
+QString StockDetailWindow::CaptionNote() const {
+    return FromGbk(::CaptionNote(mode_, state_));
+}
+
 PixelRect StockDetailWindow::Client() const {
     return {0, 0, width(), height()};
 }
@@ -288,7 +299,7 @@ void StockDetailWindow::paintEvent(QPaintEvent*) {
     std::optional<PixelPoint> pointer;
     if (pointer_) pointer = PixelPoint{pointer_->x(), pointer_->y()};
     PaintPanel(painter, ComputePanel(mode_, state_, client, pointer), client);
-    PaintCaptionBar(painter, CaptionBar(client), CaptionText());
+    PaintCaptionBar(painter, CaptionBar(client), CaptionText(), CaptionNote());
 }
 
 void StockDetailWindow::resizeEvent(QResizeEvent* event) {

@@ -63,13 +63,16 @@ public:
     // From the bridges, on this window's thread; generation tells data made
     // for an earlier key, which is dropped.
     void ApplySeriesUpdate(int generation, const SeriesUpdate& update);
-    void ApplyHistory(int generation, const MinuteSeries& history);
-    void ApplyMoneyFlow(int generation, const MoneyFlow& flow);
+    void ApplyHistory(int generation, const MinuteSeries& history, DataSource source);
+    void ApplyMoneyFlow(int generation, const MoneyFlow& flow, DataSource source);
+    void ApplyMoneyFlowUnavailable(int generation);
 
     const DetailState& State() const { return state_; }
     DisplayMode Mode() const { return mode_; }
     TopMostFlag TopMost() const { return topMost_; }
     QString CaptionText() const;
+    // The money-flow note at the right end of the caption bar ("" for none).
+    QString CaptionNote() const;
     int HoverSlot() const { return hoverSlot_; }
     const DetailOpener* Opener() const { return opener_; }
     const DetailWindowListener* Listener() const { return &seriesBridge_; }

@@ -43,7 +43,8 @@ if [[ -x $program/qvmarket ]]; then
         [[ -n $base ]] || { echo "qvmarket did not start; see $program/qvmarket.out" >&2; exit 1; }
         {
             printf '%s %s\r\n' "$marker" "${base##*:}"
-            for key in QUOTE_SERVICE CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER; do
+            for key in QUOTE_SERVICE CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER MINUTE_SERVICE \
+                MINUTE_FALLBACK MONEY_FLOW_SOURCE MONEY_FLOW_FALLBACK; do
                 printf '[%s]\r\n%s\r\n' "$key" "$base"
             done
         } >"$config"

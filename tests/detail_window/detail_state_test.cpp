@@ -1,14 +1,18 @@
 // The window's data without the window: its key, caption, sizes and layout,
-// the display options, and how quotes and the minute history fill its slots.
+// the display options, how quotes and the minute history fill its slots, and
+// the note on the money flow's source.
 #include "detail_window/detail_state.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "base/gbk_text.h"
 #include "detail_window/detail_key.h"
 #include "detail_window/detail_layout.h"
 #include "detail_window/display_mode.h"
 #include "detail_window/minute_history.h"
+#include "detail_window/panel_figure.h"
 #include "tests/support/quote_test_lines.h"
 
 namespace {
@@ -114,6 +118,55 @@ TEST(DetailStateTest, HistoryFillsItsMinutesWhateverTheCodeAndNamesTheWindow) {
     EXPECT_DOUBLE_EQ(state.Slots()[120].quote.price, 10.2);
     EXPECT_EQ(GbkToUtf8(state.CaptionText()), "浦发银行(sh600000)");
     EXPECT_EQ(state.Slots()[120].quote.code, "11:30") << "the label stays in the slot";
+}
+
+TEST(DetailStateTest, APublicDayFillsOnlyMinutesWithoutAQuote) {
+    DetailState state;
+    state.Reload("sh600000");
+    // The poll's quote of 09:31 came first and has the order book.
+    SeriesUpdate polled = CopySeriesUpdate(SeriesWithQuotesUpTo(1, true), 0);
+    polled.quotes.back().levels[0] = {10.0, 500};
+    state.ApplySeriesUpdate(polled);
+    MinuteSeries day = SeriesWithQuotesUpTo(2, true);
+    for (StockQuote& quote : day.slots) quote.updateCount = quote.name.empty() ? 0 : 1;
+    day.slots[1].price = 9;
+
+    DetailState fromPage = state;
+    fromPage.ApplyHistory(day);
+    EXPECT_EQ(fromPage.Slots()[1].quote.price, 9) << "the settings page's lines are full quotes";
+    state.ApplyHistory(day, DataSource::Tencent);
+    EXPECT_EQ(state.Slots()[1].quote.levels[0].volume, 500);
+    EXPECT_EQ(state.Slots()[1].quote.price, 10.01);
+    EXPECT_TRUE(state.Slots()[0].HoldsData());
+    EXPECT_EQ(state.LatestIndex(), 2);
+}
+
+TEST(DetailStateTest, TheMoneyFlowNoteSaysWhenTheFiguresAreSinasOrMissing) {
+    DetailState state;
+    state.Reload("sh600000");
+    MoneyFlow flow{};
+    flow.amounts[MoneyFlow::kLargeIn] = 100;
+    const std::pair<std::function<void()>, const char*> steps[] = {
+        {[] {}, ""},
+        {[&] { state.SetMoneyFlow(flow, DataSource::EastMoney); }, ""},
+        {[&] { state.SetMoneyFlow(flow, DataSource::Sina); }, "资金流:新浪口径"},
+        {[&] { state.SetMoneyFlowUnavailable(); }, "资金流数据暂不可用"},
+        {[&] { state.SetMoneyFlow(flow, DataSource::EastMoney); }, ""},
+        {[&] { state.SetMoneyFlowUnavailable(); }, "资金流数据暂不可用"},
+        {[&] { state.Reload("sh600000"); }, ""},
+    };
+    for (const auto& [step, note] : steps) {
+        step();
+        EXPECT_EQ(GbkToUtf8(state.MoneyFlowNote()), note);
+    }
+    state.SetMoneyFlow(flow, DataSource::Sina);
+    state.SetMoneyFlowUnavailable();
+    EXPECT_EQ(MainNet(state.Flow()), 100) << "the figures shown stay";
+    EXPECT_EQ(GbkToUtf8(CaptionNote(DisplayMode::Compact, state)), "资金流数据暂不可用");
+    EXPECT_EQ(CaptionNote(DisplayMode::Minimal, state), "") << "no money flow shows there";
+    state.Reload("sh000001");
+    state.SetMoneyFlowUnavailable();
+    EXPECT_EQ(CaptionNote(DisplayMode::Standard, state), "") << "nor for an index";
 }
 
 TEST(DisplayModeTest, SizesAndTheDoubleClickCycle) {

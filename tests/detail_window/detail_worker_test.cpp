@@ -1,6 +1,8 @@
 // The detail window's worker against a loopback server: the history once,
-// then the money flow again and again, with the settings page's templates;
-// a stop ends it at once, also in the middle of a request.
+// then the money flow again and again, with the settings page's templates or
+// else the public services (a fallback when the first refuses, a back-off on
+// a clock of the test's own while both refuse); a stop ends it at once, also
+// in the middle of a request.
 #include "detail_window/detail_worker.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "base/gbk_text.h"
+#include "base/service_settings.h"
 #include "tests/support/quote_test_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
@@ -23,14 +26,23 @@ using namespace std::chrono_literals;
 
 class WorkerLog : public DetailWorkerListener {
 public:
-    void HistoryDownloaded(const MinuteSeries& history) override {
+    void HistoryDownloaded(const MinuteSeries& history, DataSource source) override {
         std::vector<int> filled;
         for (int i = 0; i < MinuteSeries::kSlotCount; ++i)
             if (history.slots[static_cast<std::size_t>(i)].updateCount > 0) filled.push_back(i);
-        Record([&] { histories_.push_back(filled); });
+        Record([&] {
+            histories_.push_back(filled);
+            historySources_.push_back(source);
+        });
     }
-    void MoneyFlowRead(const MoneyFlow& flow) override {
-        Record([&] { flows_.push_back(flow); });
+    void MoneyFlowRead(const MoneyFlow& flow, DataSource source) override {
+        Record([&] {
+            flows_.push_back(flow);
+            flowSources_.push_back(source);
+        });
+    }
+    void MoneyFlowUnavailable() override {
+        Record([&] { ++unavailable_; });
     }
 
     // False only when the worker is stuck.
@@ -46,6 +58,18 @@ public:
         std::lock_guard lock(mutex_);
         return flows_;
     }
+    std::vector<DataSource> HistorySources() {
+        std::lock_guard lock(mutex_);
+        return historySources_;
+    }
+    std::vector<DataSource> FlowSources() {
+        std::lock_guard lock(mutex_);
+        return flowSources_;
+    }
+    int Unavailable() {
+        std::lock_guard lock(mutex_);
+        return unavailable_;
+    }
 
 private:
     void Record(const std::function<void()>& change) {
@@ -59,7 +83,10 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::vector<int>> histories_;
+    std::vector<DataSource> historySources_;
     std::vector<MoneyFlow> flows_;
+    std::vector<DataSource> flowSources_;
+    int unavailable_ = 0;
 };
 
 bool WaitForRequests(const TestHttpServer& server, std::size_t count) {
@@ -67,6 +94,14 @@ bool WaitForRequests(const TestHttpServer& server, std::size_t count) {
         std::this_thread::sleep_for(10ms);
     return server.RequestCount() >= count;
 }
+
+const std::string kTencentPath = "/appstock/app/minute/query";
+const std::string kTrendsPath = "/api/qt/stock/trends2/get";
+const std::string kEastMoneyFlowPath = "/api/qt/stock/get";
+const std::string kSinaFlowPath = "/quotes_service/api/json_v2.php/MoneyFlow.ssi_ssfx_flzjtj";
+const std::string kSinaFlow =
+    R"({"r0_in":"5000000.00","r0_out":"3000000.00","r1_in":"2000000.00","r1_out":"6000000.00",)"
+    R"("r2_in":"1","r2_out":"1","r3_in":"1","r3_out":"1"})";
 
 const std::string kMoneyTemplate = "/moneyflow/***S_ID***.html?code=***ID***&tm=***TM***";
 
@@ -85,6 +120,7 @@ protected:
         DetailWorkerSettings settings;
         settings.moneyFlowPeriod = period;
         settings.clock = [] { return std::chrono::system_clock::time_point(29412345min); };
+        settings.publicRoots = PublicRoots{};
         return settings;
     }
 
@@ -106,6 +142,7 @@ TEST_F(DetailWorkerTest, HistoryOnceThenTheMoneyFlowWithTheSettingsPageTemplates
     worker.Stop();
 
     EXPECT_EQ(log_.Histories(), (std::vector<std::vector<int>>{{0, 31}}));
+    EXPECT_EQ(log_.HistorySources(), std::vector<DataSource>{DataSource::SettingsPage});
     for (const MoneyFlow& flow : log_.Flows())
         EXPECT_DOUBLE_EQ(flow.amounts[MoneyFlow::kLargeIn], 12345000);
     const auto requests = server_.Requests();
@@ -115,7 +152,8 @@ TEST_F(DetailWorkerTest, HistoryOnceThenTheMoneyFlowWithTheSettingsPageTemplates
         EXPECT_EQ(requests[i].target, "/moneyflow/600000.html?code=sh600000&tm=29412345");
 }
 
-TEST_F(DetailWorkerTest, AnEmptyTemplateAsksForNothingAndAFailedPageChangesNothing) {
+TEST_F(DetailWorkerTest,
+       AnEmptyTemplateWithoutPublicServicesAsksForNothingAndAFailedPageChangesNothing) {
     DetailWorkerSettings settings = Settings(10ms);
     settings.historyTemplate = "";
     settings.moneyFlowTemplate = server_.Url("/moneyflow/***S_ID***.html");
@@ -150,4 +188,101 @@ TEST_F(DetailWorkerTest, StopsAtOnceInARequestAndInTheWait) {
     ASSERT_TRUE(log_.WaitForFlows(1));
     waiting.Stop();  // the hour's wait ends at once
     EXPECT_EQ(server_.RequestCount(), 1u);
+}
+
+TEST_F(DetailWorkerTest, ThePublicServicesStandInAndTheFallbackAnswersWhenTheFirstFails) {
+    server_.Serve(kTencentPath, "<html>500 Internal Server Error</html>", 500, "text/html");
+    server_.Serve(kTrendsPath,
+                  R"({"rc":0,"data":{"code":"600000","name":"x","preClose":10,"trends":[)"
+                  R"("2026-12-16 09:30,10,10.1,10.1,10,100,101000,10.1",)"
+                  R"("2026-12-16 10:01,10.1,10.2,10.2,10.1,100,102000,10.15"]}})",
+                  200, "application/json");
+    server_.Serve(kEastMoneyFlowPath, R"({"rc":0,"data":null})", 200, "application/json");
+    server_.Serve(kSinaFlowPath, kSinaFlow, 200, "application/json");
+    DetailWorkerSettings settings = Settings(10ms);
+    settings.historyTemplate = "";
+    settings.moneyFlowTemplate = "";
+    const std::string root = server_.Url("");
+    settings.publicRoots = PublicRoots{root, root, root, root};
+    ServiceGateSettings pace;
+    pace.gap = 0ms;
+    settings.gate = std::make_shared<ServiceGate>(pace);
+    DetailWorker worker(log_, settings);
+    worker.Start("sh600000");
+    ASSERT_TRUE(log_.WaitForFlows(2));
+    worker.Stop();
+
+    EXPECT_EQ(log_.Histories(), (std::vector<std::vector<int>>{{0, 31}}));
+    EXPECT_EQ(log_.HistorySources(), std::vector<DataSource>{DataSource::EastMoney});
+    EXPECT_EQ(log_.FlowSources().at(1), DataSource::Sina);
+    EXPECT_EQ(MainNet(log_.Flows().at(0)), -2000000);
+    const auto requests = server_.Requests();
+    ASSERT_GE(requests.size(), 6u);
+    EXPECT_EQ(requests[0].target, kTencentPath + "?code=sh600000");
+    EXPECT_EQ(requests[1].path, kTrendsPath);
+    EXPECT_NE(requests[1].target.find("&secid=1.600000"), std::string::npos);
+    // East Money had no figures but did answer: it is asked again each cycle.
+    for (std::size_t i : {2u, 4u}) {
+        EXPECT_EQ(requests[i].path, kEastMoneyFlowPath);
+        EXPECT_NE(requests[i].target.find("f135,f136,f137"), std::string::npos);
+        EXPECT_EQ(requests[i + 1].target, kSinaFlowPath + "?daima=sh600000&gettime=1");
+    }
+    // The error page was a refusal: Tencent rests for the other windows too.
+    EXPECT_EQ(settings.gate->TakeTurn(kMinuteServiceKey), std::nullopt);
+    EXPECT_EQ(settings.gate->TakeTurn(kMinuteFallbackKey), 0ms);
+}
+
+TEST_F(DetailWorkerTest, BacksOffWhileBothMoneyFlowServicesRefuse) {
+    std::atomic<bool> refuse = true;
+    server_.Handle(kEastMoneyFlowPath, [&](const httplib::Request&, httplib::Response& response) {
+        if (refuse)
+            response.set_content("<html>403 Forbidden</html>", "text/html");
+        else
+            response.set_content(R"({"rc":0,"data":{"f138":1,"f139":2,"f141":3,"f142":4,)"
+                                 R"("f144":5,"f145":6,"f147":7,"f148":8}})",
+                                 "application/json");
+    });
+    server_.Serve(kSinaFlowPath, "Kinsoku jikou desu!", 403);
+
+    // Time passes only when the worker waits: each wait moves the clock on.
+    std::atomic<std::int64_t> clock{0};
+    ServiceGateSettings pace;
+    pace.clock = [&] {
+        return std::chrono::steady_clock::time_point(std::chrono::milliseconds(clock));
+    };
+    std::mutex waitsLock;
+    std::vector<std::chrono::milliseconds> waits;
+    std::mutex parkLock;
+    std::condition_variable_any park;
+    DetailWorkerSettings settings = Settings(35s);
+    settings.historyTemplate = "";
+    settings.moneyFlowTemplate = "";
+    const std::string root = server_.Url("");
+    settings.publicRoots = PublicRoots{"", "", root, root};
+    settings.gate = std::make_shared<ServiceGate>(pace);
+    settings.wait = [&](const std::stop_token& stop, std::chrono::milliseconds wait) {
+        std::size_t count;
+        {
+            std::lock_guard lock(waitsLock);
+            waits.push_back(wait);
+            count = waits.size();
+        }
+        clock += wait.count();
+        if (count == 6) refuse = false;  // the services answer again
+        if (count < 7) return true;
+        std::unique_lock lock(parkLock);
+        park.wait(lock, stop, [] { return false; });
+        return false;
+    };
+    DetailWorker worker(log_, settings);
+    worker.Start("sz000001");
+    ASSERT_TRUE(log_.WaitForFlows(1));
+    worker.Stop();
+
+    std::lock_guard lock(waitsLock);
+    EXPECT_EQ(waits,
+              (std::vector<std::chrono::milliseconds>{35s, 70s, 140s, 280s, 300s, 300s, 35s}));
+    EXPECT_EQ(log_.Unavailable(), 6);
+    EXPECT_EQ(log_.FlowSources(), std::vector<DataSource>{DataSource::EastMoney});
+    EXPECT_EQ(server_.RequestCount(), 13u) << "each service once per cycle, then East Money alone";
 }

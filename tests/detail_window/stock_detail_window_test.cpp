@@ -1,7 +1,8 @@
 // Detail windows against the market simulator in a temporary working folder:
 // sizes and modes, the caption before and after data, the service that
 // raises an open window, the wheel, closing with the picture window, the
-// picture itself, and a close while the simulator stalls.
+// picture itself, a close while the simulator stalls, and the public services
+// standing in for a settings page without templates.
 #include "detail_window/stock_detail_window.h"
 
 #include <QLabel>
@@ -67,15 +68,16 @@ private Q_SLOTS:
         std::string page;
         HttpDownloader downloader;
         QCOMPARE(downloader.FetchText(market_->Base() + "/qvstart/main.asp?Ver=1", page), 0);
-        home_.Write("data/main.htm", page);
-        home_.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + market_->Base() +
-                                           "\r\n[CHART_SERVICE]\r\n" + market_->Base() + "\r\n");
+        settingsPage_ = page;
     }
     void cleanupTestCase() {
         market_.reset();
         fs::current_path(previous_);
     }
     void init() {
+        home_.Write("data/main.htm", settingsPage_);
+        home_.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + market_->Base() +
+                                           "\r\n[CHART_SERVICE]\r\n" + market_->Base() + "\r\n");
         home_.Write("data/opt.ini", "[SHOW]\r\n\r\n");
         quotes_ = std::make_unique<QuoteManager>();
         added_.clear();
@@ -85,6 +87,7 @@ private Q_SLOTS:
     void cleanup() {
         windows_.reset();
         quotes_.reset();
+        Control("kind=none");
     }
 
     void sizesFollowTheModeAndTheIndexRule() {
@@ -168,6 +171,53 @@ private Q_SLOTS:
         QTest::keyClick(index, Qt::Key_Escape);
         QTest::keyClick(index, Qt::Key_Return);
         QVERIFY(index->isVisible());
+    }
+
+    // Without an update server the settings page names no services: the
+    // public ones, here the simulator, give the day so far and the money flow.
+    void thePublicServicesFillAWindowWithoutTheSettingsPage() {
+        home_.Write("data/main.htm", "<html>\r\n[HTML_END]\r\n");
+        // The four keys at the simulator, or Sina's without a service.
+        const auto config = [this](const std::string& sina) {
+            std::string text = "[QUOTE_SERVICE]\r\n" + market_->Base() + "\r\n";
+            for (const char* key : {"[MINUTE_SERVICE]", "[MINUTE_FALLBACK]", "[MONEY_FLOW_SOURCE]"})
+                text += std::string(key) + "\r\n" + market_->Base() + "\r\n";
+            return text + "[MONEY_FLOW_FALLBACK]\r\n" + sina + "\r\n";
+        };
+        home_.Write("data/config.ini", config(market_->Base()));
+        DetailWorkerSettings settings;
+        settings.gate = std::make_shared<ServiceGate>();
+        DetailWindows windows(*quotes_, {}, settings);
+
+        windows.OpenDetailWindow("sh600000", nullptr);
+        StockDetailWindow* window = windows.OpenWindows().at(0);
+        // 14:20 is slot 201; the whole day up to it comes in one answer.
+        QTRY_COMPARE(window->State().LatestIndex(), 201);
+        for (int i = 0; i <= 201; ++i)
+            QVERIFY2(window->State().Slots()[static_cast<std::size_t>(i)].HoldsData(),
+                     window->State().Slots()[static_cast<std::size_t>(i)].label.c_str());
+        QVERIFY(!window->CaptionText().endsWith('*'));
+        QTRY_VERIFY(MainNet(window->State().Flow()) != 0);
+        QCOMPARE(window->CaptionNote(), QString());
+        QVERIFY(LogHas("/appstock/app/minute/query?code=sh600000"));
+        SaveGrab(*window, "detail_public");
+
+        // East Money refuses: Sina's figures, labelled in the caption bar.
+        Control("kind=500&path=/api/qt/stock/get");
+        windows.OpenDetailWindow("sz000001", nullptr);
+        StockDetailWindow* sina = windows.OpenWindows().at(1);
+        QTRY_COMPARE(sina->CaptionNote(), QStringLiteral("资金流:新浪口径"));
+        QVERIFY(MainNet(sina->State().Flow()) != 0);
+        SaveGrab(*sina, "detail_public_sina");
+
+        // Without the fallback nothing answers: the window says so.
+        home_.Write("data/config.ini", config(""));
+        windows.OpenDetailWindow("sz300750", nullptr);
+        StockDetailWindow* none = windows.OpenWindows().at(2);
+        QTRY_COMPARE(none->CaptionNote(), QStringLiteral("资金流数据暂不可用"));
+        QVERIFY(none->State().LatestIndex() > 200);
+        none->SetDisplayMode(DisplayMode::Compact);
+        SaveGrab(*none, "detail_public_unavailable");
     }
 
     void anOpenStockIsRaisedNotOpenedAgain() {
@@ -271,6 +321,7 @@ private:
         DetailWorkerSettings quiet;
         quiet.historyTemplate = "";
         quiet.moneyFlowTemplate = "";
+        quiet.publicRoots = PublicRoots{};
         return quiet;
     }
     StockDetailWindow* Open(const std::string& key) {
@@ -291,12 +342,19 @@ private:
         menu->hide();
         return checked;
     }
+    // A fault of the simulator, switched by its control address.
+    void Control(const std::string& query) const {
+        std::string answer;
+        HttpDownloader().FetchText(market_->Base() + "/_control/fault?" + query, answer);
+        QCOMPARE(answer, std::string("ok\n"));
+    }
     bool LogHas(const std::string& target) const {
         return home_.Read("requests.log").find("\t" + target + "\t") != std::string::npos;
     }
 
     fs::path previous_;
     TempFolder home_;
+    std::string settingsPage_;
     std::unique_ptr<MarketProcess> market_;
     std::unique_ptr<QuoteManager> quotes_;
     std::unique_ptr<DetailWindows> windows_;
