@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -316,28 +317,37 @@ TEST_F(UpdaterTest, WorkerReportsTheEndOrIsStoppedWithoutIt) {
 }
 
 // The splash closes while the page arrives: data/main.htm keeps the page of the
-// last start, even when the new one arrived whole meanwhile.
+// last start, even when the part that arrived holds the whole page.
 TEST_F(UpdaterTest, APageTakenDuringAStopIsNotStored) {
     TempFolder home;
     home.Write("data/main.htm", kOldPage);
     setenv("QUOVIX_HOME", home.Path().c_str(), 1);
     TestHttpServer server;
-    std::stop_source stop;
-    server.Handle("/qvstart/main\\.asp",
-                  [&stop](const httplib::Request&, httplib::Response& response) {
-                      const std::string page = "[GP_DATA]\r\nnew\r\n[HTML_END]\r\n";
-                      response.set_content_provider(
-                          page.size(), "text/html",
-                          [&stop, page](std::size_t, std::size_t, httplib::DataSink& sink) {
-                              sink.write(page.data(), page.size());
-                              stop.request_stop();  // the user closes the splash now
-                              return true;
-                          });
-                  });
+    std::atomic<bool> written = false, released = false;
+    server.Handle("/qvstart/main\\.asp", [&](const httplib::Request&, httplib::Response& response) {
+        const std::string page = "[GP_DATA]\r\nnew\r\n[HTML_END]\r\n";
+        // More is announced than sent, so the transfer is still under way
+        // when the stop comes.
+        response.set_content_provider(
+            page.size() + 1000, "text/html",
+            [&, page](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset == 0) sink.write(page.data(), page.size());
+                written = true;
+                while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return false;
+            });
+    });
     home.Write("data/config.ini", "[UPDATE_SERVER]\n" + server.Url("") + "\n");
     RecordingView view;
-    Updater(view, stop.get_token()).Run();
+    {
+        UpdateWorker worker(view);
+        worker.Start();
+        ASSERT_TRUE(Eventually([&] { return written.load(); }));
+        worker.Stop();  // the user closes the splash now
+    }
+    released = true;
     EXPECT_EQ(home.Read("data/main.htm"), kOldPage);
+    EXPECT_EQ(view.finished, 0);
 }
 
 // A settings page of real shape, its marker at the end as the server sends it.

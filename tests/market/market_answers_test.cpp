@@ -195,7 +195,7 @@ TEST(MoneyFlowTest, PageFiguresAgreeWithTheFundFlowList) {
     const MarketMoment moment = Moment();
     const StockInfo& stock = *Model().Universe().Find("sh600000");
     const MarketQuote quote = Model().Quote(stock, moment);
-    const MoneyFlow flow = FlowOf(quote, moment.ordinal);
+    const MarketMoneyFlow flow = FlowOf(quote, moment.ordinal);
     const std::string page = MoneyFlowPage(quote, flow, false);
     EXPECT_EQ(page.find("utf-8"), std::string::npos);
     const char* inflows[] = {"超大单流入", "大单流入", "中单流入", "小单流入"};
@@ -222,11 +222,11 @@ TEST(MoneyFlowTest, PageFiguresAgreeWithTheFundFlowList) {
 
 TEST(MoneyFlowTest, NothingFlowsBeforeTheFirstTradeOrForAnIndex) {
     const MarketMoment early = Moment("2026-12-16 09:00:00");
-    const MoneyFlow before =
+    const MarketMoneyFlow before =
         FlowOf(Model().Quote(*Model().Universe().Find("sh600000"), early), early.ordinal);
-    const MoneyFlow index =
+    const MarketMoneyFlow index =
         FlowOf(Model().Quote(*Model().Universe().Find("sh000001"), Moment()), 0);
-    for (const MoneyFlow& flow : {before, index}) {
+    for (const MarketMoneyFlow& flow : {before, index}) {
         EXPECT_EQ(flow.MainNet(), 0);
         EXPECT_EQ(flow.inflow[0] + flow.outflow[3], 0);
     }

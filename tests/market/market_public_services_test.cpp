@@ -134,7 +134,7 @@ TEST(EastMoneyFlowTest, FiguresKeepTheInvariantsAndMatchTheFundFlowRecord) {
         EXPECT_EQ(f(136), f(139) + f(142));
         EXPECT_EQ(f(137) + f(146) + f(149), 0);
         const MarketQuote quote = TestModel().Quote(*TestModel().Universe().Find(code), moment);
-        const MoneyFlow flow = FlowOf(quote, moment.ordinal);
+        const MarketMoneyFlow flow = FlowOf(quote, moment.ordinal);
         EXPECT_NE(f(137), 0);
         EXPECT_EQ(f(137), flow.MainNet());
         EXPECT_NEAR(f(135) + f(136) + f(144) + f(145) + f(147) + f(148), quote.amount, 4);

@@ -8,8 +8,8 @@
 #include "base/number_format.h"
 #include "tools/market/market_random.h"
 
-MoneyFlow FlowOf(const MarketQuote& quote, int ordinal) {
-    MoneyFlow flow;
+MarketMoneyFlow FlowOf(const MarketQuote& quote, int ordinal) {
+    MarketMoneyFlow flow;
     const StockInfo& stock = *quote.stock;
     const double amount = quote.amount;
     if (stock.index || amount <= 0) return flow;
@@ -18,7 +18,7 @@ MoneyFlow FlowOf(const MarketQuote& quote, int ordinal) {
     std::array<double, 4> gross{amount * (0.12 + 0.10 * Unit(Hash({day, 1}))),
                                 amount * (0.20 + 0.10 * Unit(Hash({day, 2}))),
                                 amount * (0.25 + 0.10 * Unit(Hash({day, 3}))), 0};
-    gross[MoneyFlow::kSmall] = amount - gross[0] - gross[1] - gross[2];
+    gross[MarketMoneyFlow::kSmall] = amount - gross[0] - gross[1] - gross[2];
 
     // Big orders lean the way the price went; bounded so that every size's
     // net stays within what that size traded.
@@ -28,11 +28,12 @@ MoneyFlow FlowOf(const MarketQuote& quote, int ordinal) {
         std::clamp(change / stock.limit * 0.25 + 0.15 * Normal(Hash({day, 4})), -0.3, 0.3);
     const double superShare = std::clamp(bias + 0.08 * Normal(Hash({day, 5})), -0.35, 0.35);
     const double largeShare = std::clamp(bias + 0.08 * Normal(Hash({day, 6})), -0.35, 0.35);
-    flow.net[MoneyFlow::kSuperLarge] = std::round(superShare * gross[MoneyFlow::kSuperLarge]);
-    flow.net[MoneyFlow::kLarge] = std::round(largeShare * gross[MoneyFlow::kLarge]);
+    flow.net[MarketMoneyFlow::kSuperLarge] =
+        std::round(superShare * gross[MarketMoneyFlow::kSuperLarge]);
+    flow.net[MarketMoneyFlow::kLarge] = std::round(largeShare * gross[MarketMoneyFlow::kLarge]);
     const double main = flow.MainNet();
-    flow.net[MoneyFlow::kMedium] = std::round(-main * (0.35 + 0.3 * Unit(Hash({day, 7}))));
-    flow.net[MoneyFlow::kSmall] = -main - flow.net[MoneyFlow::kMedium];
+    flow.net[MarketMoneyFlow::kMedium] = std::round(-main * (0.35 + 0.3 * Unit(Hash({day, 7}))));
+    flow.net[MarketMoneyFlow::kSmall] = -main - flow.net[MarketMoneyFlow::kMedium];
     for (std::size_t size = 0; size < 4; ++size) {
         flow.inflow[size] = std::round((gross[size] + flow.net[size]) / 2);
         flow.outflow[size] = flow.inflow[size] - flow.net[size];
@@ -40,7 +41,7 @@ MoneyFlow FlowOf(const MarketQuote& quote, int ordinal) {
     return flow;
 }
 
-std::string FundFlowRecord(const MarketQuote& quote, const MoneyFlow& flow) {
+std::string FundFlowRecord(const MarketQuote& quote, const MarketMoneyFlow& flow) {
     const StockInfo& stock = *quote.stock;
     const double change = quote.price > 0 ? (quote.price / quote.prevClose - 1) * 100 : 0;
     std::string record = stock.code.substr(2) + ',' + stock.name + ',' +
@@ -53,7 +54,7 @@ std::string FundFlowRecord(const MarketQuote& quote, const MoneyFlow& flow) {
     return record;
 }
 
-std::string MoneyFlowPage(const MarketQuote& quote, const MoneyFlow& flow, bool utf8) {
+std::string MoneyFlowPage(const MarketQuote& quote, const MarketMoneyFlow& flow, bool utf8) {
     // The words mark the cells: inflows, then outflows, by order size.
     static constexpr const char* kInflowWords[] = {"超大单流入", "大单流入", "中单流入",
                                                    "小单流入"};

@@ -39,7 +39,7 @@ std::string EastMoneyFlowAnswer(const PriceModel& model, std::string_view secid,
     const StockInfo* stock = model.Universe().FindBySecid(secid);
     if (stock == nullptr) return answer.dump();
     const MarketQuote quote = model.Quote(*stock, moment);
-    const MoneyFlow flow = FlowOf(quote, moment.ordinal);
+    const MarketMoneyFlow flow = FlowOf(quote, moment.ordinal);
     Json all = {{"f57", stock->code.substr(2)}, {"f58", GbkToUtf8(stock->name)}};
     const double in[] = {flow.inflow[0] + flow.inflow[1], flow.inflow[0], flow.inflow[1],
                          flow.inflow[2], flow.inflow[3]};
@@ -67,7 +67,7 @@ double SinaMoneyFlow::NetAmount() const {
     return net;
 }
 
-SinaMoneyFlow SinaFlowOf(const MarketQuote& quote, const MoneyFlow& flow) {
+SinaMoneyFlow SinaFlowOf(const MarketQuote& quote, const MarketMoneyFlow& flow) {
     SinaMoneyFlow sina;
     std::array<double, 4> gross{};
     for (std::size_t size = 0; size < 4; ++size)

@@ -22,7 +22,7 @@ struct SinaMoneyFlow {
     std::array<double, 4> turnover{}, inflow{}, outflow{};  // super-large, large, medium, small
     double NetAmount() const;                               // the sum of inflow - outflow
 };
-SinaMoneyFlow SinaFlowOf(const MarketQuote& quote, const MoneyFlow& flow);
+SinaMoneyFlow SinaFlowOf(const MarketQuote& quote, const MarketMoneyFlow& flow);
 
 // Sina's money-flow query for daima such as "sh600036": r0_in, r0_out, r0 (turnover)
 // ... r3_in, r3_out, r3 and netamount as quoted strings, with name, trade, changeratio,
