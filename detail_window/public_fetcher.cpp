@@ -76,6 +76,7 @@ bool PublicFetcher::Ask(const std::string& service, const std::string& root,
         if (!wait_(*turn)) return false;
     }
     HttpDownloader downloader(stop_);
+    downloader.SetDeadline(deadline_);
     std::string answer;
     downloader.FetchText(address, answer);
     // An answer cut short by a stop says nothing about the service.

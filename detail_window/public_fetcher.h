@@ -31,6 +31,8 @@ public:
     std::optional<MoneyFlow> FetchMoneyFlow(const std::string& code, DataSource& source);
     // How long until a money-flow service may be asked again: 0 unless all rest.
     std::chrono::milliseconds MoneyFlowRest() const;
+    // The longest a request may take (HttpDownloader::SetDeadline); none by default.
+    void SetRequestDeadline(std::chrono::milliseconds deadline) { deadline_ = deadline; }
 
 private:
     // Sends address to service (its settings key names it at the gate) in its
@@ -42,4 +44,5 @@ private:
     ServiceGate& gate_;
     const Wait wait_;
     const std::stop_token stop_;
+    std::chrono::milliseconds deadline_{0};
 };

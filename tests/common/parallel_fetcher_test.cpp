@@ -140,6 +140,29 @@ TEST(ParallelFetcherTest, EveryMisbehaviourEndsWithinTheDownloaderLimits) {
     EXPECT_EQ(received[0].text, "good answer");
 }
 
+// A request that has not finished by its deadline is given up like a stopped
+// one; the others of the run are unharmed; its bound refuses a long answer.
+TEST(ParallelFetcherTest, DeadlinesAndBoundsApplyToEachRequest) {
+    TestHttpServer server;
+    server.Serve("/good", "good answer");
+    server.ServeStall("/silent");
+    server.ServeGenerated("/long", 5000);
+    ParallelFetcher fetcher;
+    fetcher.SetDeadline(300ms);
+    fetcher.SetMaxTextSize(1000);
+    const auto started = Clock::now();
+    const std::vector<Received> received = FetchAll(
+        fetcher,
+        {server.Url("/good"), server.Url("/silent"), server.Url("/long"), server.Url("/good")});
+    // Far below the minute a silent request takes without a deadline.
+    EXPECT_LT(Clock::now() - started, 20s);
+    ASSERT_EQ(received.size(), 4u);
+    EXPECT_EQ(received[0].text, "good answer");
+    EXPECT_EQ(received[1].result, HttpDownloader::kUrlNotOpened);
+    EXPECT_EQ(received[2].result, HttpDownloader::kOutOfMemory);
+    EXPECT_EQ(received[3].text, "good answer");
+}
+
 TEST(ParallelFetcherTest, AStopEndsTheRunAtOnceAndLaterRunsSendNothing) {
     TestHttpServer server;
     server.ServeStall("/stall");

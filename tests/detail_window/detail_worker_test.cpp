@@ -190,6 +190,22 @@ TEST_F(DetailWorkerTest, StopsAtOnceInARequestAndInTheWait) {
     EXPECT_EQ(server_.RequestCount(), 1u);
 }
 
+// A history service that never answers costs a period, not the window's
+// money flow: the request is given up and the cycles go on.
+TEST_F(DetailWorkerTest, ASilentServiceIsGivenUpAfterAPeriod) {
+    TestHttpServer silent;
+    silent.ServeStall("/hq/minute/sh600000");
+    DetailWorkerSettings settings = Settings(200ms);
+    settings.historyTemplate = silent.Url("/hq/minute/***ID***");
+    settings.moneyFlowTemplate = server_.Url(kMoneyTemplate);
+    DetailWorker worker(log_, settings);
+    worker.Start("sh600000");
+    ASSERT_TRUE(log_.WaitForFlows(2));
+    worker.Stop();
+    EXPECT_EQ(silent.RequestCount(), 1u);
+    EXPECT_TRUE(log_.Histories().empty());
+}
+
 TEST_F(DetailWorkerTest, ThePublicServicesStandInAndTheFallbackAnswersWhenTheFirstFails) {
     server_.Serve(kTencentPath, "<html>500 Internal Server Error</html>", 500, "text/html");
     server_.Serve(kTrendsPath,
