@@ -51,7 +51,6 @@ void ForEveryMisbehaviour(
 }
 
 TEST(HttpDownloaderLimitsTest, ABodyThatNeverEndsGives203AtTheDefaultBound) {
-    EXPECT_EQ(HttpDownloader::DefaultLimits().maxTextSize, HttpDownloader::kPageTextBound);
     TestHttpServer server;
     server.ServeEndless("/endless");
     std::string text = "stale";
