@@ -11,12 +11,12 @@
 #include "quotes/quote_list_request.h"
 #include "quotes/quote_manager.h"
 
-std::chrono::milliseconds QuotePollSettings::DefaultInterval() {
+std::chrono::milliseconds QuotePollSettings::IntervalOr(std::chrono::milliseconds chosen) {
     constexpr int kShortest = 100;
     const char* wanted = std::getenv("QUOVIX_POLL_INTERVAL_MS");
     const int milliseconds = wanted != nullptr ? ParseInt(wanted) : 0;
     if (milliseconds >= kShortest) return std::chrono::milliseconds(milliseconds);
-    return std::chrono::seconds(15);
+    return chosen;
 }
 
 QuotePoll::QuotePoll(QuoteManager& quotes, QuotePollSettings settings)

@@ -21,13 +21,14 @@ class QuoteManager;
 struct QuotePollSettings {
     // The time of day for the status text (China time).
     using Clock = std::function<std::tm()>;
-    // 15 s, or the milliseconds that QUOVIX_POLL_INTERVAL_MS names (at least
-    // 100), so a soak run can poll faster.
-    static std::chrono::milliseconds DefaultInterval();
+    // chosen (the user's setting, 15 s unless set), or the milliseconds that
+    // QUOVIX_POLL_INTERVAL_MS names (at least 100), so a soak run can poll faster.
+    static std::chrono::milliseconds IntervalOr(
+        std::chrono::milliseconds chosen = std::chrono::seconds(15));
 
     // From the start of one cycle to the start of the next, ended early by a
     // wake of the QuoteManager; also the deadline of a cycle's request.
-    std::chrono::milliseconds interval = DefaultInterval();
+    std::chrono::milliseconds interval = IntervalOr();
     Clock clock = ChinaTimeNow;
 };
 

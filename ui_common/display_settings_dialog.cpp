@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "ui_common/shared_resources.h"
 #include "base/display_settings.h"
+#include "base/user_options.h"
+#include "ui_common/shared_resources.h"
 
 DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("参数设置"));
@@ -33,6 +36,28 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
         controls[i]->setChecked(HasShowOption(options, kShowOptionWords[i]));
     }
 
+    const UserOptions userOptions = ReadUserOptions();
+    auto* alerts = new QGroupBox(QStringLiteral("提醒与刷新"), this);
+    auto* alertsLayout = new QVBoxLayout(alerts);
+    notify_ = new QCheckBox(QStringLiteral("股价提醒时显示桌面通知"), alerts);
+    notify_->setObjectName(QStringLiteral("notify"));
+    notify_->setChecked(userOptions.notify);
+    alertSound_ = new QCheckBox(QStringLiteral("股价提醒时播放提示音"), alerts);
+    alertSound_->setObjectName(QStringLiteral("alertSound"));
+    alertSound_->setChecked(userOptions.alertSound);
+    pollSeconds_ = new QSpinBox(alerts);
+    pollSeconds_->setObjectName(QStringLiteral("pollSeconds"));
+    pollSeconds_->setRange(UserOptions::kMinPollSeconds, UserOptions::kMaxPollSeconds);
+    pollSeconds_->setSuffix(QStringLiteral(" 秒"));
+    pollSeconds_->setValue(userOptions.pollSeconds);
+    auto* interval = new QHBoxLayout;
+    interval->addWidget(new QLabel(QStringLiteral("行情刷新间隔:"), alerts));
+    interval->addWidget(pollSeconds_);
+    interval->addStretch();
+    alertsLayout->addWidget(notify_);
+    alertsLayout->addWidget(alertSound_);
+    alertsLayout->addLayout(interval);
+
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     ok->setDefault(true);
@@ -47,6 +72,7 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     layout->addWidget(group);
     layout->addWidget(chartPicture_);
     layout->addWidget(onTop_);
+    layout->addWidget(alerts);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(280, 0)));
 }
@@ -59,5 +85,6 @@ void DisplaySettingsDialog::Save() {
     WriteShowOptions(
         JoinShowOptions({modes_[0]->isChecked(), modes_[1]->isChecked(), modes_[2]->isChecked(),
                          chartPicture_->isChecked(), onTop_->isChecked()}));
+    WriteUserOptions({notify_->isChecked(), alertSound_->isChecked(), pollSeconds_->value()});
     accept();
 }

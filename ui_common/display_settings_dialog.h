@@ -1,10 +1,13 @@
 #pragma once
-// "参数设置": the display options of the detail windows, kept in data/opt.ini.
+// "参数设置": the display options of the detail windows, kept in data/opt.ini,
+// and the program's own options (alert notifications and sound, the poll
+// interval), kept in data/quovix.ini.
 #include <QDialog>
 #include <array>
 
 class QCheckBox;
 class QRadioButton;
+class QSpinBox;
 
 class DisplaySettingsDialog : public QDialog {
     Q_OBJECT
@@ -24,4 +27,7 @@ private:
     std::array<QRadioButton*, 3> modes_{};
     QCheckBox* chartPicture_;
     QCheckBox* onTop_;
+    QCheckBox* notify_;
+    QCheckBox* alertSound_;
+    QSpinBox* pollSeconds_;
 };

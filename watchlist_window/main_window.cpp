@@ -1,5 +1,6 @@
 #include "watchlist_window/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -10,9 +11,13 @@
 #include <QUrl>
 
 #include "base/display_settings.h"
+#include "base/gbk_text.h"
+#include "base/program_paths.h"
 #include "base/service_settings.h"
 #include "base/text_utils.h"
+#include "base/user_options.h"
 #include "detail_window/detail_opener.h"
+#include "quotes/alert_log.h"
 #include "quotes/index_tickers.h"
 #include "quotes/watch_entry.h"
 #include "ui_common/display_settings_dialog.h"
@@ -24,6 +29,8 @@
 #include "ui_common/quote_signals.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
+#include "watchlist_window/alert_log_window.h"
+#include "watchlist_window/desktop_notifier.h"
 #include "watchlist_window/diagnostics_panel.h"
 #include "watchlist_window/stock_entry_form.h"
 #include "watchlist_window/tray_icon.h"
@@ -40,7 +47,7 @@ void Message(QWidget* parent, const QString& text) {
 }  // namespace
 
 MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
-    : QWidget(parent, Qt::Window), parts_(std::move(parts)), poll_(parts_.quotes) {
+    : QWidget(parent, Qt::Window), parts_(std::move(parts)) {
     setWindowTitle(QStringLiteral("Quovix(主窗口)"));
     setWindowIcon(ProgramIcon());
     UseDialogBackground(this);
@@ -52,6 +59,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
             activateWindow();
         });
         connect(tray_, &TrayIcon::AboutRequested, this, &MainWindow::AboutRequested);
+        connect(tray_, &TrayIcon::AlertLogRequested, this, &MainWindow::ShowAlertLog);
         connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::RequestExit);
     }
     CreateControls();
@@ -68,7 +76,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
                 &WatchlistTab::FillMainForceColumn);
     }
     diagnostics_->RefreshPollList();
-    poll_.Start();
+    StartPoll();
 }
 
 MainWindow::~MainWindow() = default;
@@ -79,11 +87,16 @@ void MainWindow::CreateControls() {
     tabs_->AddItem(88, 0, 168, 22, QStringLiteral("选股大厅"));
     tabs_->AddItem(171, 0, 251, 22, QStringLiteral("参数设置"));
     tabs_->AddItem(254, 0, 354, 22, QStringLiteral("提建议"));
+    tabs_->AddItem(357, 0, 437, 22, QStringLiteral("提醒记录"));
     tabs_->SelectItem(kTabWatchlist);
     connect(tabs_, &TabStrip::Clicked, this, &MainWindow::TabClicked);
 
     watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, this);
     connect(watchlist_, &WatchlistTab::OpenRequested, this, &MainWindow::OpenDetailWindow);
+    connect(watchlist_, &WatchlistTab::AlertStarted, this, &MainWindow::TellAlert);
+    notifier_ = new DesktopNotifier(this);
+    connect(notifier_, &DesktopNotifier::OpenRequested, this,
+            [this](const std::string& code) { OpenDetailWindow(code + Gbk("#打开股票")); });
     connect(watchlist_, &WatchlistTab::ChartOfEntryRequested, this,
             [this](const std::string& entry) {
                 codeBox_->setText(FromGbk(EntryCode(entry)));
@@ -162,10 +175,15 @@ void MainWindow::ChooseTab(int item) {
             LayOut();
             break;
         case kTabSettings: {
+            const int interval = ReadUserOptions().pollSeconds;
             DisplaySettingsDialog dialog(this);
-            dialog.exec();
+            if (dialog.exec() == QDialog::Accepted && ReadUserOptions().pollSeconds != interval)
+                StartPoll();
             break;
         }
+        case kTabAlertLog:
+            ShowAlertLog();
+            break;
         case kTabSuggestion: {
             const std::string page = ServiceSetting(kSuggestionPageKey);
             if (!page.empty())
@@ -224,7 +242,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             showMinimized();
         return;
     }
-    poll_.Stop();
+    poll_.reset();
     if (tray_ != nullptr) tray_->Remove();
     // A minimised or maximised window is saved with its normal place.
     const QRect rect = isMinimized() || isMaximized() ? normalGeometry() : geometry();
@@ -258,4 +276,30 @@ void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
         tickers_[static_cast<std::size_t>(ticker)]->setText(
             FromGbk(IndexTickerText(ticker, quote)));
     watchlist_->ApplyQuote(code, quote);
+}
+
+void MainWindow::TellAlert(const AlertEvent& event) {
+    AppendAlert(GetProgramFolder(), event, std::time(nullptr));
+    const UserOptions options = ReadUserOptions();
+    if (options.notify)
+        notifier_->Notify(event, options.alertSound);
+    else if (options.alertSound)
+        QApplication::beep();
+    if (alertLog_ != nullptr && alertLog_->isVisible()) alertLog_->Refresh();
+}
+
+void MainWindow::ShowAlertLog() {
+    if (alertLog_ == nullptr) alertLog_ = new AlertLogWindow(GetProgramFolder(), this);
+    alertLog_->show();
+    alertLog_->raise();
+    alertLog_->activateWindow();
+}
+
+void MainWindow::StartPoll() {
+    poll_.reset();  // the running one ends first
+    QuotePollSettings settings;
+    settings.interval =
+        QuotePollSettings::IntervalOr(std::chrono::seconds(ReadUserOptions().pollSeconds));
+    poll_ = std::make_unique<QuotePoll>(parts_.quotes, settings);
+    poll_->Start();
 }

@@ -5,11 +5,15 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "quotes/quote_poll.h"
 
+class AlertLogWindow;
+class DesktopNotifier;
 class DetailWindowService;
+struct AlertEvent;
 class DiagnosticsPanel;
 class MainForceSignals;
 class OwnerDrawButton;
@@ -40,6 +44,7 @@ public:
     static constexpr int kTabHall = 1;
     static constexpr int kTabSettings = 2;
     static constexpr int kTabSuggestion = 3;
+    static constexpr int kTabAlertLog = 4;
 
     // Loads the watchlist, follows its codes and starts the quote poll, which
     // it owns.
@@ -81,6 +86,10 @@ private:
     void OpenIndex(int ticker);
     void OpenDetailWindow(const std::string& key);
     void ApplyQuote(const std::string& code, const StockQuote& quote);
+    void TellAlert(const AlertEvent& event);
+    void ShowAlertLog();
+    // Starts the quote poll anew with the interval of the user's options.
+    void StartPoll();
 
     MainWindowParts parts_;
     bool exiting_ = false;
@@ -91,8 +100,10 @@ private:
     OwnerDrawButton* openButton_ = nullptr;
     std::array<OwnerDrawButton*, 3> tickers_{};
     TrayIcon* tray_ = nullptr;
+    DesktopNotifier* notifier_ = nullptr;
+    AlertLogWindow* alertLog_ = nullptr;
     QWidget* hall_ = nullptr;
     DiagnosticsPanel* diagnostics_ = nullptr;
     // Last: stopped first, before the rows it reports into go away.
-    QuotePoll poll_;
+    std::unique_ptr<QuotePoll> poll_;
 };

@@ -9,6 +9,8 @@
 #include <QPushButton>
 
 #include "base/field_list.h"
+#include "base/number_format.h"
+#include "base/text_utils.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/message_box.h"
 #include "ui_common/shared_resources.h"
@@ -18,11 +20,17 @@ namespace {
 
 const QString kCodeMessage = QStringLiteral("请输入6位数字的股票代码");
 
+// A change limit as the box shows it: off is "0".
+QString FormatChangeLimit(double limit) {
+    return limit > 0 ? QString::fromStdString(FormatFixed(limit, 2)) : QStringLiteral("0");
+}
+
 }  // namespace
 
 StockEditDialog::StockEditDialog(const std::string& mode, const std::string& input,
-                                 const StockDirectory& directory, QWidget* parent)
-    : QDialog(parent), directory_(directory) {
+                                 const StockDirectory& directory, ChangeLimits change,
+                                 QWidget* parent)
+    : QDialog(parent), directory_(directory), change_(change) {
     setWindowTitle(QStringLiteral("增加股票"));
     UseDialogBackground(this);
     code_ = new QLineEdit(this);
@@ -52,6 +60,18 @@ StockEditDialog::StockEditDialog(const std::string& mode, const std::string& inp
     limitLayout->addWidget(
         new QLabel(QStringLiteral("股价大于该值时,弹出提示信息 设置<=0表示不提示"), limits), 1, 2);
 
+    auto* changes = new QGroupBox(QStringLiteral("涨跌幅提醒(%)"), this);
+    auto* changeLayout = new QGridLayout(changes);
+    rise_ = new QLineEdit(FormatChangeLimit(change.rise), changes);
+    rise_->setObjectName(QStringLiteral("rise"));
+    fall_ = new QLineEdit(FormatChangeLimit(change.fall), changes);
+    fall_->setObjectName(QStringLiteral("fall"));
+    changeLayout->addWidget(new QLabel(QStringLiteral("涨幅达到:"), changes), 0, 0);
+    changeLayout->addWidget(rise_, 0, 1);
+    changeLayout->addWidget(new QLabel(QStringLiteral("跌幅达到:"), changes), 0, 2);
+    changeLayout->addWidget(fall_, 0, 3);
+    changeLayout->addWidget(new QLabel(QStringLiteral("设置<=0表示不提示"), changes), 0, 4);
+
     auto* note =
         new QLabel(QStringLiteral("特别提示：\n由于网络原因，股价提醒可能存在延时的情况"), this);
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
@@ -72,6 +92,7 @@ StockEditDialog::StockEditDialog(const std::string& mode, const std::string& inp
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addWidget(limits);
+    layout->addWidget(changes);
     layout->addLayout(buttons);
 
     if (mode == "modify") {
@@ -106,12 +127,15 @@ void StockEditDialog::Confirm() {
         return;
     }
     result_ = entry;
+    change_ = {ParseDouble(ToGbk(rise_->text())), ParseDouble(ToGbk(fall_->text()))};
     accept();
 }
 
-std::string RunStockEditDialog(const std::string& mode, const std::string& input,
-                               const StockDirectory& directory, QWidget* parent) {
-    StockEditDialog dialog(mode, input, directory, parent);
+std::optional<StockEdit> RunStockEditDialog(const std::string& mode, const std::string& input,
+                                            const StockDirectory& directory, ChangeLimits change,
+                                            QWidget* parent) {
+    StockEditDialog dialog(mode, input, directory, change, parent);
     dialog.exec();
-    return dialog.Result();
+    if (dialog.Result().empty()) return std::nullopt;
+    return StockEdit{dialog.Result(), dialog.Change()};
 }

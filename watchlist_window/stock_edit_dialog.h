@@ -1,8 +1,12 @@
 #pragma once
 // "增加股票" / "修改参数": a stock code, its name and the two alert limits,
-// turned into a watchlist entry.
+// turned into a watchlist entry; and the alerts on the day's change, which
+// live beside the watchlist file.
 #include <QDialog>
+#include <optional>
 #include <string>
+
+#include "quotes/change_alerts.h"
 
 class QLineEdit;
 class StockDirectory;
@@ -13,10 +17,13 @@ public:
     // mode "modify" edits the entry given as input; any other mode adds, with
     // input as the code to prefill (may be empty).
     StockEditDialog(const std::string& mode, const std::string& input,
-                    const StockDirectory& directory, QWidget* parent = nullptr);
+                    const StockDirectory& directory, ChangeLimits change = {},
+                    QWidget* parent = nullptr);
 
     // The entry made by "确定"; empty until then, and after "取消".
     const std::string& Result() const { return result_; }
+    // The change limits when confirmed (0: off).
+    const ChangeLimits& Change() const { return change_; }
 
 private:
     void CodeEdited();
@@ -27,9 +34,18 @@ private:
     QLineEdit* name_;
     QLineEdit* lower_;
     QLineEdit* upper_;
+    QLineEdit* rise_;
+    QLineEdit* fall_;
     std::string result_;
+    ChangeLimits change_;
 };
 
-// Runs the dialog modally; the entry, or empty when cancelled.
-std::string RunStockEditDialog(const std::string& mode, const std::string& input,
-                               const StockDirectory& directory, QWidget* parent);
+struct StockEdit {
+    std::string entry;
+    ChangeLimits change;
+};
+
+// Runs the dialog modally; nothing when cancelled.
+std::optional<StockEdit> RunStockEditDialog(const std::string& mode, const std::string& input,
+                                            const StockDirectory& directory, ChangeLimits change,
+                                            QWidget* parent);

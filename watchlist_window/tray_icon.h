@@ -19,6 +19,7 @@ Q_SIGNALS:
     // the menu opens.
     void FrontRequested();
     void AboutRequested();
+    void AlertLogRequested();
     void ExitRequested();
 
 private:

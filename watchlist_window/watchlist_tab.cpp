@@ -1,12 +1,22 @@
 #include "watchlist_window/watchlist_tab.h"
 
+#include <QFileDialog>
+#include <QMenu>
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <vector>
 
+#include "base/atomic_file.h"
+#include "base/gbk_text.h"
+#include "base/line_reader.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quote_list/quote_row_update.h"
+#include "quotes/stock_code.h"
 #include "quotes/stock_directory.h"
+#include "quotes/watch_entry.h"
+#include "quotes/watchlist_transfer.h"
 #include "ui_common/message_box.h"
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/shared_resources.h"
@@ -38,6 +48,8 @@ WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, QWid
       alerts_(new AlertPopups(window)) {
     list_->setObjectName(QStringLiteral("watchlist"));
     list_->setFont(ListFont());
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, &WatchlistTab::ShowContextMenu);
     connect(list_, &QAbstractItemView::doubleClicked, this, &WatchlistTab::OpenSelected);
     const QString captions[] = {QStringLiteral("加入自选"), QStringLiteral("查看分时图"),
                                 QStringLiteral("提醒设置"), QStringLiteral("删除自选"),
@@ -57,6 +69,7 @@ WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, QWid
 }
 
 void WatchlistTab::LoadAndFollow() {
+    changes_.Load();
     watchlist_.LoadWatchlist();
     list_->Model().RowsReset();
     watchlist_.FollowRows();
@@ -87,9 +100,11 @@ void WatchlistTab::AddToWatchlist() {
 }
 
 void WatchlistTab::AddStock(const std::string& code) {
-    const std::string entry = RunStockEditDialog("add", code, directory_, window_);
-    if (entry.empty()) return;
-    const int row = watchlist_.AddEntry(entry);
+    const std::optional<StockEdit> edit =
+        RunStockEditDialog("add", code, directory_, changes_.Of(ToStockCode(code)), window_);
+    if (!edit) return;
+    changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
+    const int row = watchlist_.AddEntry(edit->entry);
     list_->Model().RowsReset();
     list_->SelectRow(row);
 }
@@ -100,9 +115,11 @@ void WatchlistTab::ModifySelected() {
         ShowMessage(window_, QStringLiteral("Quovix"), QStringLiteral("请选择股票"));
         return;
     }
-    const std::string entry =
-        RunStockEditDialog("modify", watchlist_.Rows().Text(row, kColName), directory_, window_);
-    if (entry.empty() || !watchlist_.ModifyEntry(row, entry)) return;
+    const std::string& current = watchlist_.Rows().Text(row, kColName);
+    const std::optional<StockEdit> edit = RunStockEditDialog(
+        "modify", current, directory_, changes_.Of(GbkAsciiLower(EntryCode(current))), window_);
+    if (!edit || !watchlist_.ModifyEntry(row, edit->entry)) return;
+    changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
     list_->Model().CellsChanged({row}, kColCode, kColName);
 }
 
@@ -134,13 +151,73 @@ void WatchlistTab::OpenSelected() {
 
 void WatchlistTab::ApplyQuote(const std::string& code, const StockQuote& quote) {
     const QuoteRowsUpdate update =
-        UpdateQuoteRows(watchlist_.Rows(), code, quote, alerts_->Alerts());
+        UpdateQuoteRows(watchlist_.Rows(), code, quote, alerts_->Alerts(), &changes_);
     list_->Model().CellsChanged(update.rows, kColPrice, kColAverage);
     if (update.alertRaised) alerts_->AlertRaised();
+    // Every row of the code tells its state, so one that left its limit tells
+    // the next time it reaches one.
+    for (const int row : update.rows) {
+        const std::string& entry = watchlist_.Rows().Text(row, kColName);
+        const auto event = std::find_if(update.alerts.begin(), update.alerts.end(),
+                                        [&](const AlertEvent& e) { return e.entry == entry; });
+        if (event == update.alerts.end())
+            onsets_.Onset(entry, AlertKind::kNone);
+        else if (onsets_.Onset(entry, event->kind))
+            Q_EMIT AlertStarted(*event);
+    }
 }
 
 void WatchlistTab::FillMainForceColumn(bool downloaded) {
     if (!downloaded) return;
     list_->Model().CellsChanged(UpdateMainForceColumn(watchlist_.Rows(), directory_), kColMainForce,
                                 kColMainForce);
+}
+
+void WatchlistTab::ShowContextMenu(const QPoint& at) {
+    QMenu menu(list_);
+    menu.addAction(QStringLiteral("导出自选股..."), this, [this] {
+        const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("导出自选股"),
+                                                          QStringLiteral("自选股.txt"),
+                                                          QStringLiteral("文本文件 (*.txt)"));
+        if (!path.isEmpty()) ExportTo(path);
+    });
+    menu.addAction(QStringLiteral("导入自选股..."), this, [this] {
+        const QString path =
+            QFileDialog::getOpenFileName(window_, QStringLiteral("导入自选股"), {},
+                                         QStringLiteral("文本文件 (*.txt *.csv);;所有文件 (*)"));
+        if (!path.isEmpty()) ImportFrom(path);
+    });
+    menu.exec(list_->viewport()->mapToGlobal(at));
+}
+
+void WatchlistTab::ExportTo(const QString& path) {
+    std::vector<std::string> entries;
+    for (int row = 0; row < watchlist_.Rows().RowCount(); ++row)
+        entries.push_back(watchlist_.Rows().Text(row, kColName));
+    if (!WriteFileAtomically(path.toStdString(), ExportWatchlist(entries)))
+        ShowMessage(window_, QStringLiteral("Quovix"), QStringLiteral("无法写入文件:") + path);
+}
+
+void WatchlistTab::ImportFrom(const QString& path) {
+    LineReader file;
+    if (file.Load(path.toStdString()) != 0) {
+        ShowMessage(window_, QStringLiteral("Quovix"), QStringLiteral("无法读取文件:") + path);
+        return;
+    }
+    const std::string& text = file.Text();
+    std::set<std::string> known;
+    for (int row = 0; row < watchlist_.Rows().RowCount(); ++row)
+        known.insert(GbkAsciiLower(watchlist_.Rows().Text(row, kColCode)));
+    const int room = Watchlist::kAddButtonRowLimit + 3 - watchlist_.Rows().RowCount();
+    const WatchlistImport imported = ImportWatchlist(text, known, directory_, std::max(room, 0));
+    for (const std::string& entry : imported.entries) watchlist_.AddEntry(entry);
+    list_->Model().RowsReset();
+    QString report = QStringLiteral("导入 %1 只股票").arg(imported.entries.size());
+    for (const SkippedImport& skipped : imported.skipped) {
+        report +=
+            QStringLiteral("\n第%1行 %2: %3")
+                .arg(skipped.line)
+                .arg(QString::fromStdString(skipped.text), QString::fromStdString(skipped.why));
+    }
+    ShowMessage(window_, QStringLiteral("导入自选股"), report);
 }

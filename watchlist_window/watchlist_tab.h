@@ -8,9 +8,13 @@
 #include <string>
 
 #include "quote_list/watchlist.h"
+#include "quotes/alert_event.h"
+#include "quotes/change_alerts.h"
+#include "quotes/price_alert.h"
 
 class AlertPopups;
 class OwnerDrawButton;
+class QPoint;
 class QWidget;
 class QuoteListCtrl;
 class QuoteManager;
@@ -36,12 +40,19 @@ public:
     void ApplyQuote(const std::string& code, const StockQuote& quote);
     void FillMainForceColumn(bool downloaded);
 
+    // The watchlist to and from a text file (UTF-8 out; UTF-8 or GBK in); what
+    // an import skipped, and why, is shown in a message.
+    void ExportTo(const QString& path);
+    void ImportFrom(const QString& path);
+
 Q_SIGNALS:
     // 1022 "查看分时图", a double click, or an alert popup's "打开分时图".
     void OpenRequested(const std::string& key);
     void ChartOfEntryRequested(const std::string& entry);
     // A row was deleted: its code left the poll list.
     void PollListChanged();
+    // A row reached a limit it was not at before (the popup has its own rule).
+    void AlertStarted(const AlertEvent& event);
 
 private:
     void AddToWatchlist();
@@ -49,10 +60,13 @@ private:
     void DeleteSelected();
     void MoveSelected(bool up);
     void OpenSelected();
+    void ShowContextMenu(const QPoint& at);
 
     StockDirectory& directory_;
     QWidget* window_;
     Watchlist watchlist_;
+    ChangeAlerts changes_;
+    AlertOnsets onsets_;
     QuoteListCtrl* list_;
     std::array<OwnerDrawButton*, 6> commands_{};
     AlertPopups* alerts_;
