@@ -21,6 +21,8 @@ constexpr long kFileBlockSize = 15360;
 // How often the transfer loop looks at the clock when nothing arrives; a stop
 // request wakes it at once.
 constexpr int kPollMilliseconds = 100;
+// Header lines kept for ResponseHeader; far more than any real answer sends.
+constexpr std::size_t kMaxKeptHeaderBytes = 64 * 1024;
 
 std::mutex defaultLimitsMutex;
 HttpDownloader::Limits defaultLimits;
@@ -75,6 +77,7 @@ struct HttpTransfer {
     bool opened = false;
     bool failed = false;  // a handler refused a block or threw
     bool redirecting = false;
+    std::string headerLines{};  // of the latest answer (a redirect's are dropped)
     Clock::time_point lastByte = Clock::now();
     Clock::time_point windowStart = Clock::now();
     std::uint64_t windowBytes = 0;  // arrived since windowStart
@@ -123,6 +126,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
     transfer.Arrived(line.size());
     if (StartsWithNoCase(line, "HTTP/")) {
         transfer.redirecting = false;
+        transfer.headerLines.clear();
     } else if (StartsWithNoCase(line, "Location:")) {
         transfer.redirecting = true;
     } else if ((line == "\r\n" || line == "\n") && !transfer.opened) {
@@ -131,6 +135,8 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
         const bool followed = transfer.redirecting && status / 100 == 3;
         if (status >= 200 && !followed && !Open(transfer)) return 0;
     }
+    if (transfer.headerLines.size() + line.size() <= kMaxKeptHeaderBytes)
+        transfer.headerLines.append(line);
     return line.size();
 }
 
@@ -168,6 +174,19 @@ void HttpDownloader::CloseHandles() {
     handles_.reset();
 }
 
+std::string HttpDownloader::ResponseHeader(std::string_view name) const {
+    std::string_view lines = responseHeaders_;
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        const std::string_view line = lines.substr(0, end);
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+        const std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos && GbkCompareNoCase(line.substr(0, colon), name) == 0)
+            return TrimAscii(line.substr(colon + 1));
+    }
+    return {};
+}
+
 void HttpDownloader::SetTimeouts(std::chrono::milliseconds connect,
                                  std::chrono::milliseconds stall) {
     limits_.textConnect = connect;
@@ -177,6 +196,7 @@ void HttpDownloader::SetTimeouts(std::chrono::milliseconds connect,
 HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer& transfer) {
     CloseHandles();
     contentLength_ = 0;
+    responseHeaders_.clear();
     InitCurlOnce();
     handles_ = std::make_unique<Handles>();
     CURL* easy = handles_->easy;
@@ -223,6 +243,7 @@ HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer
     }
     curl_multi_remove_handle(multi, easy);
     CloseHandles();
+    if (transfer.opened) responseHeaders_ = std::move(transfer.headerLines);
     return transfer.opened ? Outcome::kOpened : Outcome::kNotOpened;
 }
 

@@ -7,6 +7,7 @@
 #include "common/http_downloader.h"
 #include "quotes/quote_list_request.h"
 #include "quotes/quote_manager.h"
+#include "quotes/simulated_market.h"
 
 QuotePoll::QuotePoll(QuoteManager& quotes, QuotePollSettings settings)
     : quotes_(quotes), settings_(std::move(settings)) {}
@@ -48,5 +49,7 @@ void QuotePoll::RunCycle(std::stop_token stop) {
     http.SetReferer(ServiceSetting(kQuoteRefererKey));
     std::string answer;
     http.FetchText(QuoteListRequest(codes), answer);
-    if (!answer.empty() && !stop.stop_requested()) quotes_.Dispatch(answer);
+    if (answer.empty() || stop.stop_requested()) return;
+    quotes_.Dispatch(answer);
+    quotes_.ReportPriceSource(ShowsSimulatedPrices(http.ResponseHeader(kSimulatorHeader)));
 }

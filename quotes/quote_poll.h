@@ -38,7 +38,8 @@ public:
     // One cycle on the calling thread: the status text "实时数据 HH:MM:SS tm=N"
     // (N counts cycles from 0), the wake flag cleared, the request (the
     // selected poll entry alone, else the whole list) fetched with the service's
-    // Referer, and a non-empty answer dispatched.
+    // Referer, and a non-empty answer dispatched, then whether its prices are
+    // simulated reported (QuoteManager::ReportPriceSource).
     void RunCycle(std::stop_token stop);
 
 private:

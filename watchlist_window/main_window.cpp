@@ -88,6 +88,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     connect(quoteSignals, &QuoteSignals::QuoteStored, this, &MainWindow::ApplyQuote);
     connect(quoteSignals, &QuoteSignals::PollStatus, diagnostics_,
             &DiagnosticsPanel::ShowPollStatus);
+    connect(quoteSignals, &QuoteSignals::PriceSource, this, &MainWindow::ShowPriceSource);
     if (parts_.feedSignals != nullptr) {
         connect(parts_.feedSignals, &MainForceSignals::CycleEnded, this,
                 &MainWindow::FillMainForceColumn);
@@ -357,6 +358,13 @@ void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
         UpdateQuoteRows(watchlist_.Rows(), code, quote, alerts_->Alerts());
     list_->Model().CellsChanged(update.rows, kColPrice, kColAverage);
     if (update.alertRaised) alerts_->AlertRaised();
+}
+
+// Simulated prices say so where the user looks: the caption and the tray.
+void MainWindow::ShowPriceSource(bool simulated) {
+    const QString mark = simulated ? QStringLiteral(" - 模拟行情") : QString();
+    setWindowTitle(QStringLiteral("Quovix(主窗口)") + mark);
+    if (tray_ != nullptr) tray_->SetToolTip(QStringLiteral("Quovix") + mark);
 }
 
 void MainWindow::FillMainForceColumn(bool downloaded) {

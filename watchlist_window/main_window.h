@@ -89,6 +89,7 @@ private:
     void OpenIndex(int ticker);
     void OpenDetailWindow(const std::string& key);
     void ApplyQuote(const std::string& code, const StockQuote& quote);
+    void ShowPriceSource(bool simulated);
     void FillMainForceColumn(bool downloaded);
     void StopAlerts(const std::string& entry);
     void ReloadWatchlist();
