@@ -112,13 +112,14 @@ std::vector<DriverStep> MainProgramSteps() {
                     ColumnsWithColour(window, kAverageLine) >= kFilledChartColumns;
          },
          [] {
-             Grab(DetailWindow(), "detail_window");
              return DetailWindow()->windowTitle() + " " +
                     QString::number(ColumnsWithColour(DetailWindow(), kAverageLine));
          }},
         {"chart-picture", [] { ClickLater(ButtonWithText(DetailWindow(), QStringLiteral("Ｋ"))); },
          [] { return ChartPicture() != nullptr; },
          [] {
+             // The detail window's picture too: by now its money flow has come.
+             Grab(DetailWindow(), "detail_window");
              Grab(ChartPicture(), "chart_picture");
              return QStringLiteral("%1x%2")
                  .arg(ChartPicture()->width())
