@@ -47,6 +47,18 @@ public:
     std::vector<bool> sources;
 };
 
+// One poll cycle for sh600000 in the current working folder: what it told.
+std::vector<bool> SourcesOfOneCycle() {
+    QuoteManager quotes;
+    SourceRecorder recorder;
+    quotes.SetQuoteListener(&recorder);
+    quotes.Follow("sh600000", nullptr);
+    QuotePoll poll(quotes);
+    poll.RunCycle({});
+    quotes.SetQuoteListener(nullptr);
+    return recorder.sources;
+}
+
 // One poll cycle against a loopback quote service that marks its answers
 // with the simulator's header when told to.
 TEST(SimulatedMarketTest, ThePollTellsSimulatedPricesOnlyFromAMarkedLoopbackMarket) {
@@ -75,14 +87,7 @@ TEST(SimulatedMarketTest, ThePollTellsSimulatedPricesOnlyFromAMarkedLoopbackMark
                                             c.chart + "\r\n[FUND_FLOW_SERVICE]\r\n" + c.fundFlow +
                                             "\r\n");
         mark = c.mark;
-        QuoteManager quotes;
-        SourceRecorder recorder;
-        quotes.SetQuoteListener(&recorder);
-        quotes.Follow("sh600000", nullptr);
-        QuotePoll poll(quotes);
-        poll.RunCycle({});
-        quotes.SetQuoteListener(nullptr);
-        EXPECT_EQ(recorder.sources, std::vector<bool>{c.simulated});
+        EXPECT_EQ(SourcesOfOneCycle(), std::vector<bool>{c.simulated});
     }
 }
 
@@ -90,14 +95,7 @@ TEST(SimulatedMarketTest, ThePollTellsSimulatedPricesOnlyFromAMarkedLoopbackMark
 TEST(SimulatedMarketTest, NoAnswerTellsNothing) {
     WorkingFolder folder;
     folder.Write("data/config.ini", "[QUOTE_SERVICE]\r\nhttp://127.0.0.1:1\r\n");
-    QuoteManager quotes;
-    SourceRecorder recorder;
-    quotes.SetQuoteListener(&recorder);
-    quotes.Follow("sh600000", nullptr);
-    QuotePoll poll(quotes);
-    poll.RunCycle({});
-    quotes.SetQuoteListener(nullptr);
-    EXPECT_TRUE(recorder.sources.empty());
+    EXPECT_TRUE(SourcesOfOneCycle().empty());
 }
 
 }  // namespace
