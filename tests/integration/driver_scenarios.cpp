@@ -17,8 +17,9 @@ namespace {
 const QString kCode = QStringLiteral("600000");
 const QString kStockCode = QStringLiteral("sh600000");
 const QString kUpperLimit = QStringLiteral("1");
-// The detail window's average-price line; a chart filled with a morning's
-// minutes or more spreads it over this many pixel columns at least.
+// The detail window's average-price line: an empty chart has none, one filled
+// with the day's minutes up to the afternoon spreads it over hundreds of
+// pixel columns.
 constexpr QRgb kAverageLine = qRgb(207, 5, 250);
 constexpr int kFilledChartColumns = 100;
 // Centres of the main window's tabs on its tab strip.

@@ -37,7 +37,7 @@ public:
 private:
     void Tick();
     void Report(const QString& line);
-    void Fail(const QString& why);
+    void Fail(const QString& step);
 
     QString program_;
     DriverScenario scenario_;
