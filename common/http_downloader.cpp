@@ -107,7 +107,22 @@ HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer
     }
     curl_multi_remove_handle(multi, easy);
     CloseHandles();
+    responseHeaders_.clear();
+    if (transfer.opened) responseHeaders_ = std::move(transfer.headerLines);
     return transfer.opened ? Outcome::kOpened : Outcome::kNotOpened;
+}
+
+std::string HttpDownloader::ResponseHeader(std::string_view name) const {
+    std::string_view lines = responseHeaders_;
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        const std::string_view line = lines.substr(0, end);
+        lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+        const std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos && GbkCompareNoCase(line.substr(0, colon), name) == 0)
+            return TrimAscii(line.substr(colon + 1));
+    }
+    return {};
 }
 
 int HttpDownloader::FetchText(const std::string& url, std::string& text) {

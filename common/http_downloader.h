@@ -27,6 +27,7 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "common/progress_view.h"
 
@@ -88,6 +89,9 @@ public:
                        ProgressView* view = nullptr);
     // Content-Length of the transfer under way (or just finished), 0 if unknown.
     long ContentLength() const { return contentLength_; }
+    // The value of a header of the last transfer's final answer, blanks
+    // trimmed; name in any case; "" when the answer had none or never opened.
+    std::string ResponseHeader(std::string_view name) const;
     void CloseHandles();
 
     // The Referer header sent with every request; empty sends none.
@@ -116,5 +120,6 @@ private:
     Limits limits_;
     std::chrono::milliseconds deadline_{0};
     long contentLength_ = 0;
+    std::string responseHeaders_;  // the header lines of the last final answer
     std::unique_ptr<Handles> handles_;
 };

@@ -11,6 +11,10 @@
 
 namespace {
 
+// Header lines kept for HttpDownloader::ResponseHeader; far more than any real
+// answer sends.
+constexpr std::size_t kMaxKeptHeaderBytes = 64 * 1024;
+
 constexpr long kMaxRedirects = 5;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -42,6 +46,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
     transfer.Arrived(line.size());
     if (StartsWithNoCase(line, "HTTP/")) {
         transfer.redirecting = false;
+        transfer.headerLines.clear();
     } else if (StartsWithNoCase(line, "Location:")) {
         transfer.redirecting = true;
     } else if ((line == "\r\n" || line == "\n") && !transfer.opened) {
@@ -50,6 +55,8 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
         const bool followed = transfer.redirecting && status / 100 == 3;
         if (status >= 200 && !followed && !Open(transfer)) return 0;
     }
+    if (transfer.headerLines.size() + line.size() <= kMaxKeptHeaderBytes)
+        transfer.headerLines.append(line);
     return line.size();
 }
 

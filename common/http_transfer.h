@@ -33,6 +33,7 @@ struct HttpTransfer {
     bool opened = false;
     bool failed = false;  // a handler refused a block or threw
     bool redirecting = false;
+    std::string headerLines{};  // of the latest answer (a redirect's are dropped)
     Clock::time_point deadline = Clock::time_point::max();
     Clock::time_point lastByte = Clock::now();
     Clock::time_point windowStart = Clock::now();

@@ -93,6 +93,11 @@ void QuoteManager::ReportPollStatus(const std::string& text) {
     if (quoteListener_ != nullptr) quoteListener_->OnPollStatus(text);
 }
 
+void QuoteManager::ReportPriceSource(bool simulated) {
+    std::lock_guard guard(lock_);
+    if (quoteListener_ != nullptr) quoteListener_->OnPriceSource(simulated);
+}
+
 std::optional<MinuteSeries> QuoteManager::SeriesOf(const std::string& code) const {
     std::lock_guard guard(lock_);
     const int index = code.empty() ? -1 : FindSlot(code);

@@ -45,6 +45,9 @@ public:
     virtual void OnQuoteStored(const std::string& code, const MinuteSeries& series) = 0;
     // The text of the poll's status field, once per cycle.
     virtual void OnPollStatus(const std::string& text) = 0;
+    // After each answer of the quote service: whether its prices are
+    // simulated (ShowsSimulatedPrices). Nothing unless overridden.
+    virtual void OnPriceSource(bool /*simulated*/) {}
 };
 
 class QuoteManager {
@@ -74,6 +77,8 @@ public:
     void SetQuoteListener(QuoteListener* listener);
     // Hands text to the quote listener's OnPollStatus.
     void ReportPollStatus(const std::string& text);
+    // Tells the quote listener's OnPriceSource.
+    void ReportPriceSource(bool simulated);
 
     // A copy of the series of the first slot that follows code.
     std::optional<MinuteSeries> SeriesOf(const std::string& code) const;

@@ -10,6 +10,7 @@
 #include "common/http_downloader.h"
 #include "quotes/quote_list_request.h"
 #include "quotes/quote_manager.h"
+#include "quotes/simulated_market.h"
 
 std::chrono::milliseconds QuotePollSettings::IntervalOr(std::chrono::milliseconds chosen) {
     constexpr int kShortest = 100;
@@ -64,5 +65,7 @@ void QuotePoll::RunCycle(std::stop_token stop) {
     http.SetDeadline(settings_.interval);
     std::string answer;
     http.FetchText(QuoteListRequest(codes), answer);
-    if (!answer.empty() && !stop.stop_requested()) quotes_.Dispatch(answer);
+    if (answer.empty() || stop.stop_requested()) return;
+    quotes_.Dispatch(answer);
+    quotes_.ReportPriceSource(ShowsSimulatedPrices(http.ResponseHeader(kSimulatorHeader)));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The programs' icon (windows, tray, about boxes), drawn by the program itself.
+// The programs' icon (windows, tray, about boxes), drawn from dist/quovix.svg.
 #include <QIcon>
 
 const QIcon& ProgramIcon();

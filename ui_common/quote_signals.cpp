@@ -22,3 +22,7 @@ void QuoteSignals::OnQuoteStored(const std::string& code, const MinuteSeries& se
 void QuoteSignals::OnPollStatus(const std::string& text) {
     PostToGui(this, [this, shown = FromGbk(text)] { Q_EMIT PollStatus(shown); });
 }
+
+void QuoteSignals::OnPriceSource(bool simulated) {
+    PostToGui(this, [this, simulated] { Q_EMIT PriceSource(simulated); });
+}

@@ -21,10 +21,13 @@ Q_SIGNALS:
     void QuoteStored(const std::string& code, const StockQuote& quote);
     // The poll's status text, once per cycle.
     void PollStatus(const QString& text);
+    // After each answer of the quote service: are its prices simulated?
+    void PriceSource(bool simulated);
 
 private:
     void OnQuoteStored(const std::string& code, const MinuteSeries& series) override;
     void OnPollStatus(const std::string& text) override;
+    void OnPriceSource(bool simulated) override;
 
     QuoteManager& quotes_;
 };

@@ -71,6 +71,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     connect(quoteSignals, &QuoteSignals::QuoteStored, this, &MainWindow::ApplyQuote);
     connect(quoteSignals, &QuoteSignals::PollStatus, diagnostics_,
             &DiagnosticsPanel::ShowPollStatus);
+    connect(quoteSignals, &QuoteSignals::PriceSource, this, &MainWindow::ShowPriceSource);
     if (parts_.feedSignals != nullptr) {
         connect(parts_.feedSignals, &MainForceSignals::CycleEnded, watchlist_,
                 &WatchlistTab::FillMainForceColumn);
@@ -286,6 +287,13 @@ void MainWindow::TellAlert(const AlertEvent& event) {
     else if (options.alertSound)
         QApplication::beep();
     if (alertLog_ != nullptr && alertLog_->isVisible()) alertLog_->Refresh();
+}
+
+// Simulated prices say so where the user looks: the caption and the tray.
+void MainWindow::ShowPriceSource(bool simulated) {
+    const QString mark = simulated ? QStringLiteral(" - 模拟行情") : QString();
+    setWindowTitle(QStringLiteral("Quovix(主窗口)") + mark);
+    if (tray_ != nullptr) tray_->SetToolTip(QStringLiteral("Quovix") + mark);
 }
 
 void MainWindow::ShowAlertLog() {

@@ -90,6 +90,7 @@ private:
     void ShowAlertLog();
     // Starts the quote poll anew with the interval of the user's options.
     void StartPoll();
+    void ShowPriceSource(bool simulated);
 
     MainWindowParts parts_;
     bool exiting_ = false;

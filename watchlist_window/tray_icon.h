@@ -12,6 +12,7 @@ public:
 
     explicit TrayIcon(QObject* parent = nullptr);
     void Remove() { icon_.hide(); }
+    void SetToolTip(const QString& text) { icon_.setToolTip(text); }
 
 Q_SIGNALS:
     void OpenRequested();

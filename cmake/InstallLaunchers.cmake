@@ -1,0 +1,15 @@
+# Runs at install time (see Packaging.cmake), when CMAKE_INSTALL_PREFIX is the
+# prefix the files go to and DESTDIR, if any, the staging root in front of it.
+set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(QV_PROGRAMS "${CMAKE_INSTALL_PREFIX}/${QV_PROGRAM_DIR}")
+foreach(entry qvstart qvmain)
+    set(installed "${root}/${QV_DATA_DIR}/applications/${entry}.desktop")
+    message(STATUS "Installing: ${installed}")
+    configure_file("${QV_SOURCE_DIR}/dist/${entry}.desktop.in" "${installed}" @ONLY)
+endforeach()
+file(MAKE_DIRECTORY "${root}/${QV_BIN_DIR}")
+file(RELATIVE_PATH target "${CMAKE_INSTALL_PREFIX}/${QV_BIN_DIR}" "${QV_PROGRAMS}")
+foreach(program qvstart qvmarket)
+    message(STATUS "Installing: ${root}/${QV_BIN_DIR}/${program}")
+    file(CREATE_LINK "${target}/${program}" "${root}/${QV_BIN_DIR}/${program}" SYMBOLIC)
+endforeach()

@@ -1,0 +1,150 @@
+// The scenarios the window driver plays: in qvstart it looks at the splash; in
+// qvmain it does what a newcomer does in the demo. A new window is one more
+// step in MainProgramSteps.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "tests/integration/driver_widgets.h"
+#include "tests/integration/window_driver.h"
+
+namespace {
+
+// The stock the newcomer adds, with an upper limit far below its price: the
+// first quote crosses it.
+const QString kCode = QStringLiteral("600000");
+const QString kStockCode = QStringLiteral("sh600000");
+const QString kUpperLimit = QStringLiteral("1");
+// The detail window's average-price line: an empty chart has none, one filled
+// with the day's minutes up to the afternoon spreads it over hundreds of
+// pixel columns.
+constexpr QRgb kAverageLine = qRgb(207, 5, 250);
+constexpr int kFilledChartColumns = 100;
+// Centres of the main window's tabs on its tab strip.
+constexpr QPoint kSettingsTab{211, 11};
+
+QWidget* MainWindow() {
+    return VisibleWindow("MainWindow");
+}
+
+QAbstractItemView* Watchlist() {
+    QWidget* window = MainWindow();
+    return window != nullptr ? window->findChild<QAbstractItemView*>("watchlist") : nullptr;
+}
+
+QWidget* DetailWindow() {
+    return VisibleWindow("StockDetailWindow", "(" + kStockCode + ")");
+}
+
+// A picture window that shows its picture.
+QWidget* ChartPicture() {
+    QWidget* window = VisibleWindow("ChartImageWindow");
+    if (window == nullptr) return nullptr;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->pixmap().isNull()) return window;
+    }
+    return nullptr;
+}
+
+// A modal dialog of the class: its picture, then it closes.
+DriverStep DialogStep(const QString& name, const char* className, std::function<void()> open) {
+    return {name, std::move(open), [className] { return VisibleWindow(className) != nullptr; },
+            [name, className] {
+                auto* dialog = qobject_cast<QDialog*>(VisibleWindow(className));
+                Grab(dialog, name);
+                const QString title = dialog->windowTitle();
+                dialog->reject();
+                return title;
+            }};
+}
+
+std::vector<DriverStep> MainProgramSteps() {
+    return {
+        {"main-window",
+         {},
+         [] { return MainWindow() != nullptr; },
+         [] { return MainWindow()->windowTitle(); }},
+        // The first answer of the simulator marks the window.
+        {"simulated-mark",
+         {},
+         [] { return MainWindow()->windowTitle().contains(QStringLiteral("模拟行情")); },
+         [] { return MainWindow()->windowTitle(); }},
+        {"add-stock", [] { ClickLater(ButtonWithText(MainWindow(), QStringLiteral("加入自选"))); },
+         [] { return VisibleWindow("StockEditDialog") != nullptr; },
+         [] {
+             QWidget* dialog = VisibleWindow("StockEditDialog");
+             TypeInto(dialog, "code", kCode);
+             TypeInto(dialog, "upper", kUpperLimit);
+             Grab(dialog, "stock_edit_dialog");
+             ClickLater(ButtonWithText(dialog, QStringLiteral("确定")));
+             return dialog->findChild<QLineEdit*>("name")->text();
+         }},
+        {"prices",
+         {},
+         [] {
+             const int row = RowWith(Watchlist(), QStringLiteral("代码"), kStockCode);
+             bool number = false;
+             const double price =
+                 CellText(Watchlist(), row, QStringLiteral("现价")).toDouble(&number);
+             return number && price > 0;
+         },
+         [] {
+             Grab(MainWindow(), "main_window");
+             const int row = RowWith(Watchlist(), QStringLiteral("代码"), kStockCode);
+             return kStockCode + " " + CellText(Watchlist(), row, QStringLiteral("名称")) + " " +
+                    CellText(Watchlist(), row, QStringLiteral("现价"));
+         }},
+        {"alert",
+         {},
+         [] { return VisibleWindow("AlertPopup") != nullptr; },
+         [] {
+             QWidget* popup = VisibleWindow("AlertPopup");
+             Grab(popup, "alert_popup");
+             ClickLater(popup->findChild<QAbstractButton*>("openChart"));
+             return popup->windowTitle();
+         }},
+        {"detail-window",
+         {},
+         [] {
+             QWidget* window = DetailWindow();
+             return window != nullptr && !window->windowTitle().endsWith('*') &&
+                    ColumnsWithColour(window, kAverageLine) >= kFilledChartColumns;
+         },
+         [] {
+             return DetailWindow()->windowTitle() + " " +
+                    QString::number(ColumnsWithColour(DetailWindow(), kAverageLine));
+         }},
+        {"chart-picture", [] { ClickLater(ButtonWithText(DetailWindow(), QStringLiteral("Ｋ"))); },
+         [] { return ChartPicture() != nullptr; },
+         [] {
+             // The detail window's picture too: by now its money flow has come.
+             Grab(DetailWindow(), "detail_window");
+             Grab(ChartPicture(), "chart_picture");
+             return QStringLiteral("%1x%2")
+                 .arg(ChartPicture()->width())
+                 .arg(ChartPicture()->height());
+         }},
+        DialogStep("display_settings", "DisplaySettingsDialog",
+                   [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kSettingsTab); }),
+        DialogStep("analysis_dialog", "AnalysisDialog",
+                   [] { ClickLater(MainWindow()->findChild<QAbstractButton*>("analysisButton")); }),
+    };
+}
+
+}  // namespace
+
+DriverScenario ScenarioOf(const QString& program) {
+    if (program == QStringLiteral("qvmain")) return {MainProgramSteps(), true};
+    if (program == QStringLiteral("qvstart"))
+        return {{{"launcher",
+                  {},
+                  [] { return VisibleWindow("LauncherWindow") != nullptr; },
+                  [] {
+                      Grab(VisibleWindow("LauncherWindow"), "launcher");
+                      return VisibleWindow("LauncherWindow")->windowTitle();
+                  }}},
+                false};
+    return {};
+}
