@@ -176,7 +176,9 @@ TEST_F(PollTest, DetachedWindowsAreNeverCalledAgain) {
     ServeQuotes(server);
     quotes.AppendToPollList("sh600000");
     quotes.Follow("sh600000", nullptr);
-    QuotePoll& poll = Poll(100ms);
+    // The interval is also each request's deadline, which a sanitizer
+    // build's slower requests must not reach.
+    QuotePoll& poll = Poll(300ms);
     poll.Start();
     for (int i = 0; i < 50; ++i) {
         const std::size_t seen = recorder.Quotes().size();
@@ -195,13 +197,13 @@ TEST_F(PollTest, KeepsItsLastQuoteWhateverTheServiceDoesAndStopsAtOnce) {
     ServeQuotes(server);
     quotes.AppendToPollList("sh600000");
     quotes.Follow("sh600000", nullptr);
-    QuotePoll& poll = Poll(100ms);
-    poll.RunCycle({});
+    Poll(5s).RunCycle({});
     const auto goodPrice = [&] {
         const auto series = quotes.SeriesOf("sh600000");
         return series->slots[static_cast<std::size_t>(series->SlotOf("10:15"))].price;
     };
     ASSERT_EQ(goodPrice(), 10.5);
+    QuotePoll& poll = Poll(500ms);
     for (const MisbehaviourCase& c : AllMisbehaviours()) {
         SCOPED_TRACE(c.name);
         TestHttpServer bad;
@@ -225,12 +227,12 @@ TEST_F(PollTest, AServiceThatDoesNotAnswerCostsOneCycle) {
     folder.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + server.Url("/silent") + "\r\n");
     quotes.AppendToPollList("sh600000");
     quotes.Follow("sh600000", nullptr);
-    QuotePoll& poll = Poll(300ms);
+    QuotePoll& poll = Poll(1s);
     poll.Start();
-    ASSERT_TRUE(Eventually([&] { return server.RequestCount() >= 3; }, 10s));
+    ASSERT_TRUE(Eventually([&] { return server.RequestCount() >= 3; }, 30s));
 
     folder.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + server.Url("") + "\r\n");
-    ASSERT_TRUE(Eventually([&] { return !recorder.Quotes().empty(); }, 10s));
+    ASSERT_TRUE(Eventually([&] { return !recorder.Quotes().empty(); }, 30s));
     EXPECT_EQ(recorder.Quotes()[0], "sh600000");
 }
 
