@@ -1,14 +1,28 @@
 #include "detail_window/detail_worker.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
+#include "base/china_time.h"
 #include "base/section_file.h"
 #include "base/text_utils.h"
 #include "common/http_downloader.h"
 #include "detail_window/detail_addresses.h"
 #include "detail_window/minute_history.h"
 #include "detail_window/public_fetcher.h"
+#include "quotes/trading_gate.h"
+
+namespace {
+
+// Tells the trading gate whether the figures still move.
+std::size_t Digest(const MoneyFlow& flow) {
+    std::size_t digest = 0;
+    for (const double amount : flow.amounts) digest = digest * 31 + std::hash<double>{}(amount);
+    return digest;
+}
+
+}  // namespace
 
 DetailWorkerListener::~DetailWorkerListener() = default;
 
@@ -64,8 +78,10 @@ void DetailWorker::Run(const std::stop_token& stop, const std::string& code) {
         return;
     }
     MoneyFlow flow{};
+    TradingGate hours;
     while (!stop.stop_requested()) {
-        ReadMoneyFlow(stop, moneyFlow, code, flow);
+        if (hours.ShouldAsk(ChinaNow()) && ReadMoneyFlow(stop, moneyFlow, code, flow))
+            hours.Answered(Digest(flow));
         Wait(stop, settings_.moneyFlowPeriod);
     }
 }
@@ -89,7 +105,11 @@ void DetailWorker::DownloadHistory(const std::stop_token& stop, const std::strin
     listener_.HistoryDownloaded(ParseMinuteHistory(answer), DataSource::SettingsPage);
 }
 
-void DetailWorker::ReadMoneyFlow(const std::stop_token& stop, const std::string& pattern,
+std::tm DetailWorker::ChinaNow() const {
+    return ChinaTime(std::chrono::system_clock::to_time_t(settings_.clock()));
+}
+
+bool DetailWorker::ReadMoneyFlow(const std::stop_token& stop, const std::string& pattern,
                                  const std::string& code, MoneyFlow& flow) {
     const auto minutes =
         std::chrono::duration_cast<std::chrono::minutes>(settings_.clock().time_since_epoch());
@@ -97,21 +117,28 @@ void DetailWorker::ReadMoneyFlow(const std::stop_token& stop, const std::string&
     downloader.SetDeadline(settings_.moneyFlowPeriod);
     std::string page;
     downloader.FetchText(MoneyFlowAddress(pattern, code, minutes.count()), page);
-    if (stop.stop_requested() || page.empty()) return;
+    if (stop.stop_requested() || page.empty()) return false;
     ReadMoneyFlowPage(std::move(page), flow);
     listener_.MoneyFlowRead(flow, DataSource::SettingsPage);
+    return true;
 }
 
 void DetailWorker::PollPublicMoneyFlow(const std::stop_token& stop, PublicFetcher& fetcher,
                                        const std::string& code) {
     const auto period = settings_.moneyFlowPeriod;
     auto backOff = period;
+    TradingGate hours;
     while (!stop.stop_requested()) {
+        if (!hours.ShouldAsk(ChinaNow())) {
+            if (!Wait(stop, period)) return;
+            continue;
+        }
         DataSource source = DataSource::EastMoney;
         const auto flow = fetcher.FetchMoneyFlow(code, source);
         if (stop.stop_requested()) return;
         auto next = period;
         if (flow) {
+            hours.Answered(Digest(*flow));
             listener_.MoneyFlowRead(*flow, source);
             backOff = period;
         } else {

@@ -13,6 +13,7 @@
 // request in flight and the wait at once.
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -82,7 +83,10 @@ private:
     bool Wait(const std::stop_token& stop, std::chrono::milliseconds duration);
     void DownloadHistory(const std::stop_token& stop, const std::string& pattern,
                          const std::string& code);
-    void ReadMoneyFlow(const std::stop_token& stop, const std::string& pattern,
+    // China time of the worker's clock, for the trading hours.
+    std::tm ChinaNow() const;
+    // True when the page came and was read into flow.
+    bool ReadMoneyFlow(const std::stop_token& stop, const std::string& pattern,
                        const std::string& code, MoneyFlow& flow);
     void PollPublicMoneyFlow(const std::stop_token& stop, PublicFetcher& fetcher,
                              const std::string& code);

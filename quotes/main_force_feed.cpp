@@ -1,5 +1,6 @@
 #include "quotes/main_force_feed.h"
 
+#include <functional>
 #include <utility>
 
 #include "base/service_settings.h"
@@ -45,7 +46,8 @@ void MainForceFeed::Run(std::stop_token stop) {
     while (!stop.stop_requested()) {
         const auto now = settings_.clock();
         // A refresh asked for too soon after a download is dropped, not deferred.
-        const bool download = first || now - lastDownload >= settings_.minimumGap;
+        const bool download = (first || now - lastDownload >= settings_.minimumGap) &&
+                              gate_.ShouldAsk(settings_.chinaClock());
         first = false;
         refresh_ = false;
         if (download) {
@@ -72,5 +74,6 @@ void MainForceFeed::Download(const std::stop_token& stop) {
         // A page cut short by a stop request is not taken.
         if (stop.stop_requested()) return;
         if (result == HttpDownloader::kDone) ApplyMainForcePage(answer, directory_);
+        if (page == 1 && !answer.empty()) gate_.Answered(std::hash<std::string>{}(answer));
     }
 }

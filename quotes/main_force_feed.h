@@ -8,11 +8,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <stop_token>
 #include <string>
 #include <thread>
+
+#include "base/china_time.h"
+#include "quotes/trading_gate.h"
 
 class StockDirectory;
 
@@ -42,6 +46,9 @@ struct MainForceFeedSettings {
     std::chrono::milliseconds waitInterval{std::chrono::seconds(600)};
     // The clock that the minimum gap is measured on.
     Clock clock = [] { return std::chrono::steady_clock::now(); };
+    // China time, for the trading hours: outside them a cycle downloads only
+    // while the pages still change (TradingGate).
+    std::function<std::tm()> chinaClock = ChinaTimeNow;
 };
 
 class MainForceFeed {
@@ -71,6 +78,7 @@ private:
     StockDirectory& directory_;
     const MainForceFeedSettings settings_;
     std::atomic<bool> refresh_ = false;
+    TradingGate gate_;
     std::mutex wakeLock_;
     std::condition_variable_any wake_;
     MainForceListener* const listener_;

@@ -93,6 +93,11 @@ void QuoteManager::ReportPollStatus(const std::string& text) {
     if (quoteListener_ != nullptr) quoteListener_->OnPollStatus(text);
 }
 
+void QuoteManager::ReportPollCycle(const PollCycle& cycle) {
+    std::lock_guard guard(lock_);
+    if (quoteListener_ != nullptr) quoteListener_->OnPollCycle(cycle);
+}
+
 void QuoteManager::ReportPriceSource(bool simulated) {
     std::lock_guard guard(lock_);
     if (quoteListener_ != nullptr) quoteListener_->OnPriceSource(simulated);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "quotes/minute_series.h"
+#include "quotes/poll_freshness.h"
 
 // A stock detail window as the manager reaches it.
 class DetailWindowListener {
@@ -48,6 +49,8 @@ public:
     // After each answer of the quote service: whether its prices are
     // simulated (ShowsSimulatedPrices). Nothing unless overridden.
     virtual void OnPriceSource(bool /*simulated*/) {}
+    // The end of each poll cycle: whether it asked and was answered.
+    virtual void OnPollCycle(const PollCycle& /*cycle*/) {}
 };
 
 class QuoteManager {
@@ -79,6 +82,8 @@ public:
     void ReportPollStatus(const std::string& text);
     // Tells the quote listener's OnPriceSource.
     void ReportPriceSource(bool simulated);
+    // Tells the quote listener's OnPollCycle.
+    void ReportPollCycle(const PollCycle& cycle);
 
     // A copy of the series of the first slot that follows code.
     std::optional<MinuteSeries> SeriesOf(const std::string& code) const;

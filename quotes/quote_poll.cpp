@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "base/gbk_text.h"
 #include "base/service_settings.h"
@@ -49,13 +50,21 @@ void QuotePoll::Run(std::stop_token stop) {
 }
 
 void QuotePoll::RunCycle(std::stop_token stop) {
-    static const std::string kStatusTitle = Gbk("实时数据 ");
+    static const std::string kStatusTitle = Gbk("实时数据 "), kRestTitle = Gbk("休市 ");
     const std::tm now = settings_.clock();
+    // A code just followed is asked for even while the market rests, so a
+    // new row gets its last price.
+    const bool selectedAlone = !quotes_.PollSelection().empty();
+    const bool open = gate_.ShouldAsk(now) || !settings_.tradingHoursOnly;
     char status[64];
     std::snprintf(status, sizeof status, "%02d:%02d:%02d tm=%d", now.tm_hour, now.tm_min,
                   now.tm_sec, cycle_++);
-    quotes_.ReportPollStatus(kStatusTitle + status);
+    quotes_.ReportPollStatus((open || selectedAlone ? kStatusTitle : kRestTitle) + status);
     quotes_.ClearWake();
+    if (!open && !selectedAlone) {
+        quotes_.ReportPollCycle({now, false, false});
+        return;
+    }
 
     const std::vector<std::string> codes = quotes_.TakePollRequest();
     if (codes.empty()) return;
@@ -65,7 +74,10 @@ void QuotePoll::RunCycle(std::stop_token stop) {
     http.SetDeadline(settings_.interval);
     std::string answer;
     http.FetchText(QuoteListRequest(codes), answer);
-    if (answer.empty() || stop.stop_requested()) return;
+    if (stop.stop_requested()) return;
+    quotes_.ReportPollCycle({now, true, !answer.empty()});
+    if (answer.empty()) return;
+    if (!selectedAlone) gate_.Answered(std::hash<std::string>{}(answer));
     quotes_.Dispatch(answer);
     quotes_.ReportPriceSource(ShowsSimulatedPrices(http.ResponseHeader(kSimulatorHeader)));
 }

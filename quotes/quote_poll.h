@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "base/china_time.h"
+#include "quotes/trading_gate.h"
 
 class QuoteManager;
 
@@ -30,6 +31,9 @@ struct QuotePollSettings {
     // wake of the QuoteManager; also the deadline of a cycle's request.
     std::chrono::milliseconds interval = IntervalOr();
     Clock clock = ChinaTimeNow;
+    // The whole list is asked for only while the exchanges trade (TradingGate);
+    // false asks at every cycle.
+    bool tradingHoursOnly = true;
 };
 
 class QuotePoll {
@@ -56,5 +60,6 @@ private:
     QuoteManager& quotes_;
     const QuotePollSettings settings_;
     int cycle_ = 0;
+    TradingGate gate_;
     std::jthread thread_;
 };

@@ -26,3 +26,7 @@ void QuoteSignals::OnPollStatus(const std::string& text) {
 void QuoteSignals::OnPriceSource(bool simulated) {
     PostToGui(this, [this, simulated] { Q_EMIT PriceSource(simulated); });
 }
+
+void QuoteSignals::OnPollCycle(const PollCycle& cycle) {
+    PostToGui(this, [this, cycle] { Q_EMIT PollCycleEnded(cycle); });
+}

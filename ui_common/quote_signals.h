@@ -23,11 +23,14 @@ Q_SIGNALS:
     void PollStatus(const QString& text);
     // After each answer of the quote service: are its prices simulated?
     void PriceSource(bool simulated);
+    // The end of each poll cycle.
+    void PollCycleEnded(const PollCycle& cycle);
 
 private:
     void OnQuoteStored(const std::string& code, const MinuteSeries& series) override;
     void OnPollStatus(const std::string& text) override;
     void OnPriceSource(bool simulated) override;
+    void OnPollCycle(const PollCycle& cycle) override;
 
     QuoteManager& quotes_;
 };

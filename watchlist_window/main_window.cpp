@@ -5,10 +5,12 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "base/display_settings.h"
 #include "base/gbk_text.h"
@@ -72,6 +74,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     connect(quoteSignals, &QuoteSignals::PollStatus, diagnostics_,
             &DiagnosticsPanel::ShowPollStatus);
     connect(quoteSignals, &QuoteSignals::PriceSource, this, &MainWindow::ShowPriceSource);
+    connect(quoteSignals, &QuoteSignals::PollCycleEnded, this, &MainWindow::ShowPollCycle);
     if (parts_.feedSignals != nullptr) {
         connect(parts_.feedSignals, &MainForceSignals::CycleEnded, watchlist_,
                 &WatchlistTab::FillMainForceColumn);
@@ -115,6 +118,9 @@ void MainWindow::CreateControls() {
         connect(ticker, &QPushButton::clicked, this, [this, i] { OpenIndex(static_cast<int>(i)); });
         tickers_[i] = ticker;
     }
+    pollState_ = new QLabel(this);
+    pollState_->setObjectName(QStringLiteral("pollState"));
+    pollState_->setFont(ListFont());
 
     diagnostics_ = new DiagnosticsPanel(parts_.directory, parts_.quotes, this);
     connect(watchlist_, &WatchlistTab::PollListChanged, diagnostics_,
@@ -146,6 +152,7 @@ void MainWindow::LayOut() {
     const int tickerX[] = {l + 3, l + 233, l + 463};
     for (std::size_t i = 0; i < tickers_.size(); ++i)
         tickers_[i]->setGeometry(tickerX[i], (b - 3) - 22, 220, 22);
+    pollState_->setGeometry(l + 693, (b - 3) - 22, std::max(0, (r - 3) - (l + 693)), 22);
     diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
     if (hall_ != nullptr) {
         hall_->setGeometry(l + 3, t + 33, inner, listBottom - (t + 33));
@@ -310,4 +317,11 @@ void MainWindow::StartPoll() {
         QuotePollSettings::IntervalOr(std::chrono::seconds(ReadUserOptions().pollSeconds));
     poll_ = std::make_unique<QuotePoll>(parts_.quotes, settings);
     poll_->Start();
+}
+
+void MainWindow::ShowPollCycle(const PollCycle& cycle) {
+    freshness_.Cycle(cycle);
+    pollState_->setText(FromGbk(freshness_.Text()));
+    // Stale prices keep their place but say so: the time turns grey.
+    pollState_->setStyleSheet(freshness_.Stale() ? QStringLiteral("color: gray;") : QString());
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "quotes/poll_freshness.h"
 #include "quotes/quote_poll.h"
 
 class AlertLogWindow;
@@ -17,6 +18,7 @@ struct AlertEvent;
 class DiagnosticsPanel;
 class MainForceSignals;
 class OwnerDrawButton;
+class QLabel;
 class QLineEdit;
 class QuoteManager;
 class StockDirectory;
@@ -91,6 +93,7 @@ private:
     // Starts the quote poll anew with the interval of the user's options.
     void StartPoll();
     void ShowPriceSource(bool simulated);
+    void ShowPollCycle(const PollCycle& cycle);
 
     MainWindowParts parts_;
     bool exiting_ = false;
@@ -100,6 +103,9 @@ private:
     QLineEdit* codeBox_ = nullptr;
     OwnerDrawButton* openButton_ = nullptr;
     std::array<OwnerDrawButton*, 3> tickers_{};
+    // How current the prices are: their time, "休市", or greyed when stale.
+    QLabel* pollState_ = nullptr;
+    PollFreshness freshness_;
     TrayIcon* tray_ = nullptr;
     DesktopNotifier* notifier_ = nullptr;
     AlertLogWindow* alertLog_ = nullptr;

@@ -86,6 +86,10 @@ protected:
         settings.clock = [this] {
             return std::chrono::steady_clock::time_point(std::chrono::seconds(now_.load()));
         };
+        settings.chinaClock = [this] {
+            std::lock_guard lock(chinaLock_);
+            return chinaTime_;
+        };
         return settings;
     }
 
@@ -93,6 +97,21 @@ protected:
     TestHttpServer server_;
     CycleLog log_;
     std::atomic<int> now_ = 0;  // seconds on the feed's clock
+    // China time: a Wednesday at 10:00, while the exchanges trade, unless set.
+    void SetChinaTime(int weekday, int hour, int minute) {
+        std::lock_guard lock(chinaLock_);
+        chinaTime_ = std::tm{};
+        chinaTime_.tm_wday = weekday;
+        chinaTime_.tm_hour = hour;
+        chinaTime_.tm_min = minute;
+    }
+    std::mutex chinaLock_;
+    std::tm chinaTime_ = [] {
+        std::tm at{};
+        at.tm_wday = 3;
+        at.tm_hour = 10;
+        return at;
+    }();
 };
 
 TEST_F(MainForceFeedThreadTest, FirstCycleFetchesSixPagesIntoTheDirectory) {
@@ -162,6 +181,28 @@ TEST_F(MainForceFeedThreadTest, StopsInTheMiddleOfARequest) {
     EXPECT_EQ(stalling.RequestCount(), 1u) << "no page after the stop";
     EXPECT_TRUE(log_.Cycles().empty()) << "a stopped cycle tells nobody";
     EXPECT_TRUE(MainForceFigures(directory_).empty());
+}
+
+// At the weekend the pages are fetched until they stand still; a refresh then
+// downloads nothing, until the exchanges trade again.
+TEST_F(MainForceFeedThreadTest, OutsideTradingHoursTheFeedRestsOnceThePagesStandStill) {
+    SetChinaTime(6, 10, 0);
+    MainForceFeed feed(directory_, Settings(1h), &log_);
+    feed.Start();
+    ASSERT_TRUE(log_.WaitForCycles(1));
+    const int minute = 60;
+    for (int second : {minute, 2 * minute, 3 * minute}) {
+        now_ = second;
+        const std::size_t cycles = log_.Cycles().size();
+        feed.RequestMainForceRefresh();
+        ASSERT_TRUE(log_.WaitForCycles(cycles + 1));
+    }
+    EXPECT_EQ(log_.Cycles(), (std::vector<bool>{true, true, false, false}));
+    SetChinaTime(1, 9, 30);
+    now_ = 4 * minute;
+    feed.RequestMainForceRefresh();
+    ASSERT_TRUE(log_.WaitForCycles(5));
+    EXPECT_TRUE(log_.Cycles().back());
 }
 
 // After one good cycle the data center misbehaves: the figures stay, the feed

@@ -96,13 +96,15 @@ protected:
     QuoteManager quotes;
     std::unique_ptr<QuotePoll> poll_;
 
-    // A poll with the given interval whose clock says 09:05:07.
-    QuotePoll& Poll(std::chrono::milliseconds interval) {
+    // A poll with the given interval whose clock says 10:05:07 on a
+    // Wednesday (trading), or a Saturday's.
+    QuotePoll& Poll(std::chrono::milliseconds interval, int weekday = 3) {
         QuotePollSettings settings;
         settings.interval = interval;
-        settings.clock = [] {
+        settings.clock = [weekday] {
             std::tm at{};
-            at.tm_hour = 9;
+            at.tm_wday = weekday;
+            at.tm_hour = 10;
             at.tm_min = 5;
             at.tm_sec = 7;
             return at;
@@ -137,7 +139,7 @@ TEST_F(PollTest, FollowWakesThePollWhichAsksForTheNewCodeAlone) {
     EXPECT_EQ(recorder.Quotes()[2], "sz000002");
     EXPECT_EQ(recorder.WindowFlags(), (std::vector<std::string>{"1", "0"}));
     EXPECT_EQ(recorder.Statuses(),
-              (std::vector<std::string>{"实时数据 09:05:07 tm=0", "实时数据 09:05:07 tm=1"}));
+              (std::vector<std::string>{"实时数据 10:05:07 tm=0", "实时数据 10:05:07 tm=1"}));
     const auto series = quotes.SeriesOf("sz000002");
     ASSERT_TRUE(series.has_value());
     EXPECT_EQ(series->slots[static_cast<std::size_t>(series->current)].code, "10:15");
@@ -164,6 +166,21 @@ TEST_F(PollTest, StopsInTheMiddleOfARequest) {
     ASSERT_TRUE(Eventually([&] { return server.RequestCount() == 1; }));
     poll.Stop();
     EXPECT_TRUE(recorder.Quotes().empty());
+}
+
+// While the exchanges rest the whole list is asked for until its answers
+// stop changing; a code followed meanwhile is still asked for, alone.
+TEST_F(PollTest, OutsideTradingHoursThePollRestsOnceTheMarketStands) {
+    ServeQuotes(server);
+    quotes.AppendToPollList("sh600000");
+    quotes.Follow("sh600000", nullptr);
+    QuotePoll& poll = Poll(1h, 6);
+    for (int cycle = 0; cycle < 4; ++cycle) poll.RunCycle({});
+    EXPECT_EQ(server.RequestCount(), 2u) << "the first answer, and the one that equals it";
+    EXPECT_EQ(recorder.Statuses().back(), "休市 10:05:07 tm=3");
+    quotes.Follow("sz000001", nullptr);
+    poll.RunCycle({});
+    EXPECT_EQ(server.Requests().back().path, "/list=sz000001");
 }
 
 // Windows come and go while the poll dispatches: after Detach the poll never

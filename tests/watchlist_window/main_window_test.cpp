@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTreeWidget>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -31,8 +34,10 @@
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/main_force_signals.h"
 #include "ui_common/owner_draw_button.h"
+#include "ui_common/tab_strip.h"
 #include "watchlist_window/alert_popup.h"
 #include "watchlist_window/stock_edit_dialog.h"
+#include "watchlist_window/watchlist_tab.h"
 
 namespace fs = std::filesystem;
 
@@ -93,6 +98,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() {
+        silent_ = false;
+        moving_ = false;
         messages_ = std::make_unique<MessageRecorder>();
         home_ = std::make_unique<WorkingFolder>();
         server_ = std::make_unique<TestHttpServer>();
@@ -100,7 +107,10 @@ private Q_SLOTS:
             "/list=.*", [this](const httplib::Request& request, httplib::Response& response) {
                 std::string answer;
                 std::string codes = request.path.substr(std::string("/list=").size()) + ",";
+                if (silent_) return;  // an empty answer: nothing to dispatch
                 std::lock_guard lock(pricesLock_);
+                // Each answer a little different, as a trading market's are.
+                if (moving_) prices_["sh000001"] += 0.01;
                 for (std::size_t start = 0, comma;
                      (comma = codes.find(',', start)) != std::string::npos; start = comma + 1) {
                     const std::string code = codes.substr(start, comma - start);
@@ -121,6 +131,7 @@ private Q_SLOTS:
         SetPrice("sz000001", 9.5);
     }
     void cleanup() {
+        qunsetenv("QUOVIX_POLL_INTERVAL_MS");
         server_.reset();
         home_.reset();
         messages_.reset();
@@ -212,6 +223,71 @@ private Q_SLOTS:
         QTRY_COMPARE(Cell(window, 5, kColPrice), QString("12.00"));
         QTRY_VERIFY(PopupOf(Gbk("sh600036#招商银行#0.00#11.00#")) != nullptr);
         delete PopupOf(Gbk("sh600036#招商银行#0.00#11.00#"));
+    }
+
+    // A service that stops answering shows as stale after two cycles; the
+    // next answer clears it.
+    void aSilentServiceShowsAsStaleAndRecovers() {
+        qputenv("QUOVIX_POLL_INTERVAL_MS", "200");
+        moving_ = true;
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        auto* state = window.findChild<QLabel*>("pollState");
+        QTRY_VERIFY(state->text().startsWith("实时数据 "));
+        QVERIFY(!state->text().contains("--"));
+        silent_ = true;
+        QTRY_VERIFY_WITH_TIMEOUT(state->text().startsWith("行情中断 最后更新 "), 20000);
+        QVERIFY(state->styleSheet().contains("gray"));
+        silent_ = false;
+        QTRY_VERIFY_WITH_TIMEOUT(state->text().startsWith("实时数据 "), 20000);
+        QVERIFY(state->styleSheet().isEmpty());
+    }
+
+    // A fall beyond the row's change limit alerts as a price limit does, once
+    // into the day's log, which the tab "提醒记录" lists.
+    void aChangeAlertIsLoggedAndListed() {
+        home_->Write("gplist_change.ini", "sz000001#0.00#3.00#\r\n");
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        const std::string entry = Gbk("sz000001#平安银行");
+        QTRY_VERIFY(PopupOf(entry) != nullptr);  // 9.50 is 5 % below 10.00
+        const std::string log = "alerts/提醒记录_" + ChinaDateToday() + ".txt";
+        QTRY_VERIFY(home_->Read(log).find(Gbk("跌幅 3.00%")) != std::string::npos);
+        const std::string logged = home_->Read(log);
+        QCOMPARE(std::count(logged.begin(), logged.end(), '\n'), 1L);
+        auto* tabs = window.findChild<TabStrip*>();
+        QTest::mouseMove(tabs, QPoint(397, 11));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(397, 11));
+        auto* records = window.findChild<QTreeWidget*>("records");
+        QVERIFY(records != nullptr);
+        QTRY_COMPARE(records->topLevelItemCount(), 1);
+        QCOMPARE(records->topLevelItem(0)->text(1), QString("sz000001"));
+        QCOMPARE(records->topLevelItem(0)->text(4), QString("跌幅 3.00%"));
+        delete PopupOf(entry);
+    }
+
+    // A watchlist travels through a file: exported, then imported into an
+    // empty one with a line it reports; the imported stocks get prices.
+    void aWatchlistRoundTripsThroughAFile() {
+        {
+            QuoteManager quotes;
+            MainWindow window(Parts(quotes));
+            window.findChild<WatchlistTab*>()->ExportTo(QString::fromStdString(*home_ / "out.txt"));
+        }
+        QCOMPARE(QString::fromStdString(home_->Read("out.txt")),
+                 QString("sh600000,浦发银行,9.50,11.00\nsz000001,平安银行,0.00,0.00\n"));
+        home_->Write("gplist.ini", kBegin + kEnd);
+        home_->Write("in.txt", home_->Read("out.txt") + "sz000001\nnonsense\n");
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.findChild<WatchlistTab*>()->ImportFrom(QString::fromStdString(*home_ / "in.txt"));
+        QCOMPARE(messages_->texts,
+                 QStringList{
+                     "导入 2 只股票\n第3行 sz000001: 已在自选股中\n第4行 nonsense: 不是股票代码"});
+        QCOMPARE(home_->Read("gplist.ini"), kBegin + Line("sh600000#浦发银行#9.50#11.00#") +
+                                                Line("sz000001#平安银行#0.00#0.00#") + kEnd);
+        QTRY_COMPARE(Cell(window, 4, kColPrice), QString("9.50"));
     }
 
     void codeBoxRules() {
@@ -362,6 +438,8 @@ private:
     StockDirectory directory_;
     QStringList opened_;
     Opened detailWindows_{opened_};
+    std::atomic<bool> silent_ = false;
+    std::atomic<bool> moving_ = false;
 };
 
 QV_WIDGET_TEST_MAIN(MainWindowTest)
