@@ -23,7 +23,11 @@ const QString kUpperLimit = QStringLiteral("1");
 constexpr QRgb kAverageLine = qRgb(207, 5, 250);
 constexpr int kFilledChartColumns = 100;
 // Centres of the main window's tabs on its tab strip.
+constexpr QPoint kHallTab{128, 11};
 constexpr QPoint kSettingsTab{211, 11};
+constexpr QPoint kAlertLogTab{397, 11};
+// The hall lists the whole market (about 5,400 stocks) once its pass is done.
+constexpr int kWholeMarketRows = 5000;
 
 QWidget* MainWindow() {
     return VisibleWindow("MainWindow");
@@ -130,6 +134,29 @@ std::vector<DriverStep> MainProgramSteps() {
                    [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kSettingsTab); }),
         DialogStep("analysis_dialog", "AnalysisDialog",
                    [] { ClickLater(MainWindow()->findChild<QAbstractButton*>("analysisButton")); }),
+        {"stock-hall", [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kHallTab); },
+         [] {
+             QWidget* hall = ChildOfClass(MainWindow(), "StockHallWindow");
+             const auto* list =
+                 hall != nullptr ? hall->findChild<QAbstractItemView*>("hallList") : nullptr;
+             return list != nullptr && list->model()->rowCount() >= kWholeMarketRows;
+         },
+         [] {
+             Grab(MainWindow(), "stock_hall");
+             const QWidget* hall = ChildOfClass(MainWindow(), "StockHallWindow");
+             return QString::number(
+                 hall->findChild<QAbstractItemView*>("hallList")->model()->rowCount());
+         }},
+        {"alert-log", [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kAlertLogTab); },
+         [] {
+             QWidget* log = VisibleWindow("AlertLogWindow");
+             return log != nullptr && log->findChild<QAbstractItemView*>()->model()->rowCount() > 0;
+         },
+         [] {
+             QWidget* log = VisibleWindow("AlertLogWindow");
+             Grab(log, "alert_log");
+             return QString::number(log->findChild<QAbstractItemView*>()->model()->rowCount());
+         }},
     };
 }
 

@@ -68,7 +68,8 @@ TEST(EndToEndTest, TheDemoFromTheUpdateToAFilledDetailWindow) {
     // Every step of the newcomer passed, in qvmain started by qvstart.
     std::map<std::string, std::string> passed = PassedSteps(report);
     for (const char* step : {"main-window", "add-stock", "prices", "alert", "detail-window",
-                             "chart-picture", "display_settings", "analysis_dialog", "done"}) {
+                             "chart-picture", "display_settings", "analysis_dialog", "stock-hall",
+                             "alert-log", "done"}) {
         EXPECT_TRUE(passed.contains(std::string("qvmain ") + step)) << step << "\n" << report;
     }
     EXPECT_EQ(passed["qvmain simulated-mark"], "Quovix(主窗口) - 模拟行情");
@@ -78,6 +79,9 @@ TEST(EndToEndTest, TheDemoFromTheUpdateToAFilledDetailWindow) {
     EXPECT_GT(ParseDouble(passed["qvmain prices"].substr(("sh600000 " + name + " ").size())), 1.0);
     EXPECT_EQ(passed["qvmain alert"], name + "(sh600000) 股价提醒");
     EXPECT_EQ(passed["qvmain detail-window"].rfind(name + "(sh600000) ", 0), 0u) << report;
+    // The hall lists the whole market; the day's alert log lists the alert.
+    EXPECT_GE(ParseInt(passed["qvmain stock-hall"]), 5000) << report;
+    EXPECT_EQ(passed["qvmain alert-log"], "1") << report;
 
     // The update chain: the settings page and the market's stock list, whose
     // ZIP-packed copy came with its digest.
