@@ -12,12 +12,10 @@
 
 #include "tools/market/fault_plan.h"
 #include "tools/market/fund_flow_list.h"
+#include "quotes/simulated_market.h"
 #include "tools/market/market_options.h"
 #include "tools/market/price_model.h"
 #include "tools/market/request_log.h"
-
-// The header that marks every answer as the simulator's, with the value "1".
-inline constexpr const char* kSimulatorHeader = "X-Quovix-Simulator";
 
 class MarketServer {
 public:
