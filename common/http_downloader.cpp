@@ -35,6 +35,14 @@ int ClampToInt(long long value) {
     return static_cast<int>(std::min<long long>(value, INT_MAX));
 }
 
+// Whether the one transfer on multi ended with its whole body.
+bool FinishedWell(CURLM* multi) {
+    int left = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE) return message->data.result == CURLE_OK;
+    return false;
+}
+
 }  // namespace
 
 struct HttpDownloader::Handles {
@@ -77,6 +85,7 @@ void HttpDownloader::SetTimeouts(std::chrono::milliseconds connect,
 HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer& transfer) {
     CloseHandles();
     contentLength_ = 0;
+    lastBodyWhole_ = false;
     InitCurlOnce();
     handles_ = std::make_unique<Handles>();
     CURL* easy = handles_->easy;
@@ -104,6 +113,7 @@ HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer
             if (wait == 0) break;
             if (curl_multi_poll(multi, nullptr, 0, wait, nullptr) != CURLM_OK) break;
         }
+        if (running == 0) lastBodyWhole_ = FinishedWell(multi);
     }
     curl_multi_remove_handle(multi, easy);
     CloseHandles();

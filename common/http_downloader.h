@@ -92,6 +92,9 @@ public:
     // The value of a header of the last transfer's final answer, blanks
     // trimmed; name in any case; "" when the answer had none or never opened.
     std::string ResponseHeader(std::string_view name) const;
+    // Whether the last transfer's body arrived whole: false after a cut,
+    // stall, deadline or stop, when what was kept is only a beginning.
+    bool LastBodyWhole() const { return lastBodyWhole_; }
     void CloseHandles();
 
     // The Referer header sent with every request; empty sends none.
@@ -118,6 +121,7 @@ private:
     std::stop_token stop_;
     std::string referer_;
     Limits limits_;
+    bool lastBodyWhole_ = false;
     std::chrono::milliseconds deadline_{0};
     long contentLength_ = 0;
     std::string responseHeaders_;  // the header lines of the last final answer

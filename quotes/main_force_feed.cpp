@@ -73,7 +73,9 @@ void MainForceFeed::Download(const std::stop_token& stop) {
             MainForcePageUrl(root, page, settings_.pageSize, minutes.count()), answer);
         // A page cut short by a stop request is not taken.
         if (stop.stop_requested()) return;
-        if (result == HttpDownloader::kDone) ApplyMainForcePage(answer, directory_);
-        if (page == 1 && !answer.empty()) gate_.Answered(std::hash<std::string>{}(answer));
+        const int stored =
+            result == HttpDownloader::kDone ? ApplyMainForcePage(answer, directory_) : 0;
+        if (page == 1 && stored > 0 && downloader.LastBodyWhole())
+            gate_.Answered(std::hash<std::string>{}(answer));
     }
 }

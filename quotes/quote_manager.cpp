@@ -55,24 +55,26 @@ DetailWindowListener* QuoteManager::FindDetailWindow(const std::string& entry) c
     return index < 0 ? nullptr : slots_[static_cast<std::size_t>(index)].window;
 }
 
-void QuoteManager::Dispatch(const std::string& answer) {
+int QuoteManager::Dispatch(const std::string& answer) {
     LineReader reader;
     reader.SetText(answer);
     std::string line;
+    int stored = 0;
     std::lock_guard guard(lock_);
-    while (reader.NextRawLine(line) == 0) DispatchLine(line);
+    while (reader.NextRawLine(line) == 0) stored += DispatchLine(line) ? 1 : 0;
+    return stored;
 }
 
-void QuoteManager::DispatchLine(const std::string& line) {
+bool QuoteManager::DispatchLine(const std::string& line) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) return;
+    if (equals == std::string::npos) return false;
     const std::size_t colon = line.rfind(':');
-    if (colon == std::string::npos) return;
+    if (colon == std::string::npos) return false;
     const std::size_t codeStart = equals > 8 ? equals - 8 : 0;
     const std::string code = line.substr(codeStart, equals - codeStart);
     // A free slot has the empty code, which no line's code is.
     const int index = code.empty() ? -1 : FindSlot(code);
-    if (index < 0) return;
+    if (index < 0) return false;
     const std::size_t minuteStart = colon > 5 ? colon - 5 : 0;
     const std::string minute = ClampToTradingMinute(line.substr(minuteStart, colon - minuteStart));
 
@@ -81,6 +83,7 @@ void QuoteManager::DispatchLine(const std::string& line) {
     slot.series->Store(minute, line);
     if (slot.window != nullptr) slot.window->UpdateFromSeries(*slot.series, 0);
     if (quoteListener_ != nullptr) quoteListener_->OnQuoteStored(code, *slot.series);
+    return true;
 }
 
 void QuoteManager::SetQuoteListener(QuoteListener* listener) {

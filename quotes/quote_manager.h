@@ -74,8 +74,9 @@ public:
     // before its first "#", when that is not the first character), or none.
     DetailWindowListener* FindDetailWindow(const std::string& entry) const;
     // Stores an answer of the quote service line by line into the series of the
-    // followed codes and tells the attached window and the quote listener.
-    void Dispatch(const std::string& answer);
+    // followed codes and tells the attached window and the quote listener;
+    // the number of lines stored.
+    int Dispatch(const std::string& answer);
 
     void SetQuoteListener(QuoteListener* listener);
     // Hands text to the quote listener's OnPollStatus.
@@ -118,7 +119,7 @@ private:
 
     int FindSlot(const std::string& code) const;
     void AddToPollList(const std::string& code);  // lock held
-    void DispatchLine(const std::string& line);
+    bool DispatchLine(const std::string& line);
 
     mutable std::mutex lock_;
     std::condition_variable_any wakeSignal_;

@@ -77,7 +77,8 @@ void QuotePoll::RunCycle(std::stop_token stop) {
     if (stop.stop_requested()) return;
     quotes_.ReportPollCycle({now, true, !answer.empty()});
     if (answer.empty()) return;
-    if (!selectedAlone) gate_.Answered(std::hash<std::string>{}(answer));
-    quotes_.Dispatch(answer);
+    const bool brought = quotes_.Dispatch(answer) > 0;
+    if (!selectedAlone && brought && http.LastBodyWhole())
+        gate_.Answered(std::hash<std::string>{}(answer));
     quotes_.ReportPriceSource(ShowsSimulatedPrices(http.ResponseHeader(kSimulatorHeader)));
 }

@@ -15,12 +15,15 @@ bool IsTradingTime(const std::tm& chinaTime);
 // while the exchanges trade; at the first cycle after they stop; and while
 // its answers keep changing, which a market moving outside the known hours
 // (a simulator, a clock that is off) shows. A cycle without an answer changes
-// nothing of that, so a line that is down does not put a worker to rest.
+// nothing of that, so a line that is down does not put a worker to rest; nor
+// does an answer that is cut short or carries no figures (an error page, a
+// server that drips), which can look the same cycle after cycle.
 class TradingGate {
 public:
     // now: China time.
     bool ShouldAsk(const std::tm& now);
-    // The answer of the cycle that asked, as a digest of its text.
+    // The answer of the cycle that asked, as a digest of its text: only a
+    // whole answer that brought figures.
     void Answered(std::size_t digest);
 
 private:

@@ -13,13 +13,16 @@
 #
 # Environment: SOAK_INTERVAL_MS, the poll interval (2000; the program's own
 # default is 15 s, shortened through QUOVIX_POLL_INTERVAL_MS); SOAK_SPEED, the
-# market clock's speed (20). Needs build/qvmain and build/qvmarket.
+# market clock's speed (20, slower for runs past 5 minutes: the market's clock
+# starts at 09:30 and stays within the morning session, since outside trading
+# hours the watcher rightly rests once the prices stand still over the lunch
+# break). Needs build/qvmain and build/qvmarket.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 minutes=${1:-5}
 interval_ms=${SOAK_INTERVAL_MS:-2000}
-speed=${SOAK_SPEED:-20}
+speed=${SOAK_SPEED:-$((minutes <= 5 ? 20 : minutes <= 100 ? 100 / minutes : 1))}
 hold_ms=$((3 * interval_ms))           # a fault lasts three poll cycles
 resume_bound_us=$((2 * interval_ms * 1000))
 rss_margin_kb=10240

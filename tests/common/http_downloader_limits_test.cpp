@@ -121,6 +121,7 @@ TEST(HttpDownloaderLimitsTest, EveryMisbehaviourEndsByItsDeadline) {
             EXPECT_EQ(arrived, "");
         } else if (c.what == Misbehaviour::kDrip) {
             EXPECT_EQ(result, HttpDownloader::kDone);
+            EXPECT_FALSE(downloader.LastBodyWhole());
             EXPECT_LT(arrived.size(), kGoodBody.size());
             EXPECT_EQ(arrived, kGoodBody.substr(0, arrived.size()));
         }

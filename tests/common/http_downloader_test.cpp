@@ -64,6 +64,7 @@ struct TextCase {
     std::function<void(TestHttpServer&)> route;
     std::string expectedText;
     long expectedLength;
+    bool whole = true;
 };
 
 TEST_F(HttpDownloaderTest, FetchTextReturnsWhatTheServerSent) {
@@ -80,7 +81,8 @@ TEST_F(HttpDownloaderTest, FetchTextReturnsWhatTheServerSent) {
         {"not found", [](auto& s) { s.Serve("/t", "no such page", 404); }, "no such page", 12},
         {"server error", [](auto& s) { s.Serve("/t", "broken", 500); }, "broken", 6},
         {"NUL cuts the block", [](auto& s) { s.Serve("/t", "abc\0def"s); }, "abc", 7},
-        {"cut connection", [](auto& s) { s.ServeCut("/t", "partial", 100); }, "partial", 100},
+        {"cut connection", [](auto& s) { s.ServeCut("/t", "partial", 100); }, "partial", 100,
+         false},
         {"redirect",
          [](auto& s) {
              s.Handle("/t", [](const auto&, auto& res) { res.set_redirect("/target"); });
@@ -97,6 +99,7 @@ TEST_F(HttpDownloaderTest, FetchTextReturnsWhatTheServerSent) {
         EXPECT_EQ(downloader.FetchText(fresh.Url("/t"), text), HttpDownloader::kDone);
         EXPECT_EQ(text, c.expectedText);
         EXPECT_EQ(downloader.ContentLength(), c.expectedLength);
+        EXPECT_EQ(downloader.LastBodyWhole(), c.whole);
     }
 }
 

@@ -183,6 +183,24 @@ TEST_F(PollTest, OutsideTradingHoursThePollRestsOnceTheMarketStands) {
     EXPECT_EQ(server.Requests().back().path, "/list=sz000001");
 }
 
+// An answer that is cut short, or brings no quote, can be the same text cycle
+// after cycle; it is no sign that the market stands still.
+TEST_F(PollTest, OutsideTradingHoursAnAnswerWithoutWholeQuotesKeepsThePollAsking) {
+    const Misbehaviour kinds[] = {Misbehaviour::kDrip, Misbehaviour::kCut,
+                                  Misbehaviour::kNotFound, Misbehaviour::kGarbage};
+    quotes.AppendToPollList("sh600000");
+    quotes.Follow("sh600000", nullptr);
+    for (const Misbehaviour kind : kinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TestHttpServer bad;
+        ServeMisbehaving(bad, "/list=sh600000", kind, QuoteLine("sh600000", "10:20:00", 9.0));
+        folder.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + bad.Url("") + "\r\n");
+        QuotePoll& poll = Poll(1500ms, 6);
+        for (int cycle = 0; cycle < 4; ++cycle) poll.RunCycle({});
+        EXPECT_EQ(bad.RequestCount(), 4u);
+    }
+}
+
 // Windows come and go while the poll dispatches: after Detach the poll never
 // touches a window again (a sanitizer build sees any late call).
 TEST_F(PollTest, DetachedWindowsAreNeverCalledAgain) {
