@@ -186,8 +186,8 @@ TEST_F(PollTest, OutsideTradingHoursThePollRestsOnceTheMarketStands) {
 // An answer that is cut short, or brings no quote, can be the same text cycle
 // after cycle; it is no sign that the market stands still.
 TEST_F(PollTest, OutsideTradingHoursAnAnswerWithoutWholeQuotesKeepsThePollAsking) {
-    const Misbehaviour kinds[] = {Misbehaviour::kDrip, Misbehaviour::kCut,
-                                  Misbehaviour::kNotFound, Misbehaviour::kGarbage};
+    const Misbehaviour kinds[] = {Misbehaviour::kDrip, Misbehaviour::kCut, Misbehaviour::kNotFound,
+                                  Misbehaviour::kGarbage};
     quotes.AppendToPollList("sh600000");
     quotes.Follow("sh600000", nullptr);
     for (const Misbehaviour kind : kinds) {
