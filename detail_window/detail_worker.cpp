@@ -62,7 +62,7 @@ void DetailWorker::Run(const std::stop_token& stop, const std::string& code) {
     PublicFetcher fetcher(
         roots, *gate, [this, &stop](std::chrono::milliseconds wait) { return Wait(stop, wait); },
         stop);
-    fetcher.SetRequestDeadline(settings_.moneyFlowPeriod);
+    fetcher.SetRequestDeadline(settings_.requestDeadline);
 
     if (!history.empty()) {
         DownloadHistory(stop, history, code);
@@ -96,8 +96,7 @@ bool DetailWorker::Wait(const std::stop_token& stop, std::chrono::milliseconds d
 void DetailWorker::DownloadHistory(const std::stop_token& stop, const std::string& pattern,
                                    const std::string& code) {
     HttpDownloader downloader(stop);
-    // A silent service costs one cycle, never the window's next ones.
-    downloader.SetDeadline(settings_.moneyFlowPeriod);
+    downloader.SetDeadline(settings_.requestDeadline);
     std::string answer;
     downloader.FetchText(MinuteHistoryAddress(pattern, code), answer);
     // An answer cut short by a stop request is not taken.
@@ -114,7 +113,7 @@ bool DetailWorker::ReadMoneyFlow(const std::stop_token& stop, const std::string&
     const auto minutes =
         std::chrono::duration_cast<std::chrono::minutes>(settings_.clock().time_since_epoch());
     HttpDownloader downloader(stop);
-    downloader.SetDeadline(settings_.moneyFlowPeriod);
+    downloader.SetDeadline(settings_.requestDeadline);
     std::string page;
     downloader.FetchText(MoneyFlowAddress(pattern, code, minutes.count()), page);
     if (stop.stop_requested() || page.empty()) return false;

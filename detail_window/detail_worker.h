@@ -49,6 +49,9 @@ struct DetailWorkerSettings {
     using Wait = std::function<bool(const std::stop_token& stop, std::chrono::milliseconds)>;
 
     std::chrono::milliseconds moneyFlowPeriod{std::chrono::seconds(35)};
+    // The longest a request may take: a silent service costs one cycle,
+    // never the window's next ones.
+    std::chrono::milliseconds requestDeadline{std::chrono::seconds(35)};
     // The longest wait after money-flow cycles without figures in a row.
     std::chrono::milliseconds longestBackOff{std::chrono::minutes(5)};
     // The address templates; unset: read from data/main.htm. An empty

@@ -192,10 +192,11 @@ TEST_F(DetailWorkerTest, StopsAtOnceInARequestAndInTheWait) {
 
 // A history service that never answers costs a period, not the window's
 // money flow: the request is given up and the cycles go on.
-TEST_F(DetailWorkerTest, ASilentServiceIsGivenUpAfterAPeriod) {
+TEST_F(DetailWorkerTest, ASilentServiceIsGivenUpAfterItsDeadline) {
     TestHttpServer silent;
     silent.ServeStall("/hq/minute/sh600000");
     DetailWorkerSettings settings = Settings(200ms);
+    settings.requestDeadline = 200ms;
     settings.historyTemplate = silent.Url("/hq/minute/***ID***");
     settings.moneyFlowTemplate = server_.Url(kMoneyTemplate);
     DetailWorker worker(log_, settings);
