@@ -69,8 +69,9 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 seconds_of() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }  # milliseconds
 quote_requests() { grep -c $'\t/list=' "$log" 2>/dev/null || true; }
 
-# The market's clock goes on from where it stood when the market restarts.
-market_start_s=$(date -d "$(date +%F) 09:30:00" +%s)
+# The market's clock goes on from where it stood when the market restarts. It
+# plays a fixed Wednesday, so a run on a weekend still sees the prices move.
+market_start_s=$(date -d "2026-12-16 09:30:00" +%s)
 real_start_s=$(date +%s)
 start_market() {
     local at=$((market_start_s + speed * ($(date +%s) - real_start_s)))
