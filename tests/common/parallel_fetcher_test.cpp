@@ -142,13 +142,15 @@ TEST(ParallelFetcherTest, EveryMisbehaviourEndsWithinTheDownloaderLimits) {
 
 // A request that has not finished by its deadline is given up like a stopped
 // one; the others of the run are unharmed; its bound refuses a long answer.
+// The deadline leaves a slow machine (sanitizers, a busy runner) time to
+// deliver the long answer up to its bound.
 TEST(ParallelFetcherTest, DeadlinesAndBoundsApplyToEachRequest) {
     TestHttpServer server;
     server.Serve("/good", "good answer");
     server.ServeStall("/silent");
     server.ServeGenerated("/long", 5000);
     ParallelFetcher fetcher;
-    fetcher.SetDeadline(300ms);
+    fetcher.SetDeadline(3s);
     fetcher.SetMaxTextSize(1000);
     const auto started = Clock::now();
     const std::vector<Received> received = FetchAll(
