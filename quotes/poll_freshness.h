@@ -10,7 +10,7 @@
 struct PollCycle {
     std::tm at{};           // China time of the cycle
     bool asked = false;     // false: the market rests (outside trading hours)
-    bool answered = false;  // a non-empty answer came
+    bool answered = false;  // quotes arrived
 };
 
 class PollFreshness {

@@ -75,10 +75,10 @@ void QuotePoll::RunCycle(std::stop_token stop) {
     std::string answer;
     http.FetchText(QuoteListRequest(codes), answer);
     if (stop.stop_requested()) return;
-    quotes_.ReportPollCycle({now, true, !answer.empty()});
-    if (answer.empty()) return;
-    const bool brought = quotes_.Dispatch(answer) > 0;
-    if (!selectedAlone && brought && http.LastBodyWhole())
-        gate_.Answered(std::hash<std::string>{}(answer));
+    // An error page or garbage is no answer: the prices stay as old as they were.
+    const bool brought = !answer.empty() && quotes_.Dispatch(answer) > 0;
+    quotes_.ReportPollCycle({now, true, brought});
+    if (!brought) return;
+    if (!selectedAlone && http.LastBodyWhole()) gate_.Answered(std::hash<std::string>{}(answer));
     quotes_.ReportPriceSource(ShowsSimulatedPrices(http.ResponseHeader(kSimulatorHeader)));
 }

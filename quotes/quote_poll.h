@@ -50,8 +50,9 @@ public:
     // (N counts cycles from 0), the wake flag cleared, the request (the
     // selected poll entry alone, else the whole list) fetched with the service's
     // Referer, within the interval and the bound of a quote answer, and a
-    // non-empty answer dispatched, then whether its prices are simulated
-    // reported (QuoteManager::ReportPriceSource).
+    // non-empty answer dispatched, the cycle reported (answered when quotes
+    // were stored), then whether their prices are simulated reported
+    // (QuoteManager::ReportPriceSource).
     void RunCycle(std::stop_token stop);
 
 private:

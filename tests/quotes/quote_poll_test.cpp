@@ -36,10 +36,15 @@ public:
     void UpdateFromSeries(const MinuteSeries&, int flag) override {
         Add(windowFlags_, std::to_string(flag));
     }
+    void OnPollCycle(const PollCycle& cycle) override {
+        Add(cycles_,
+            std::string(cycle.asked ? "asked" : "rested") + (cycle.answered ? " answered" : ""));
+    }
 
     std::vector<std::string> Quotes() const { return Copy(quotes_); }
     std::vector<std::string> Statuses() const { return Copy(statuses_); }
     std::vector<std::string> WindowFlags() const { return Copy(windowFlags_); }
+    std::vector<std::string> Cycles() const { return Copy(cycles_); }
 
 private:
     void Add(std::vector<std::string>& list, const std::string& text) {
@@ -51,7 +56,7 @@ private:
         return list;
     }
     mutable std::mutex lock_;
-    std::vector<std::string> quotes_, statuses_, windowFlags_;
+    std::vector<std::string> quotes_, statuses_, windowFlags_, cycles_;
 };
 
 // The quote service of today: a line per code, or a refusal of the whole
@@ -199,6 +204,24 @@ TEST_F(PollTest, OutsideTradingHoursAnAnswerWithoutWholeQuotesKeepsThePollAsking
         for (int cycle = 0; cycle < 4; ++cycle) poll.RunCycle({});
         EXPECT_EQ(bad.RequestCount(), 4u);
     }
+}
+
+// Only quotes make a cycle answered: an error page or garbage leaves the
+// prices as old as they were, and the window must be able to say so.
+TEST_F(PollTest, ACycleIsAnsweredOnlyWhenQuotesArrive) {
+    quotes.AppendToPollList("sh600000");
+    quotes.Follow("sh600000", nullptr);
+    ServeQuotes(server);
+    Poll(1500ms).RunCycle({});
+    for (const Misbehaviour kind :
+         {Misbehaviour::kNotFound, Misbehaviour::kServerError, Misbehaviour::kGarbage}) {
+        TestHttpServer bad;
+        ServeMisbehaving(bad, "/list=sh600000", kind, QuoteLine("sh600000", "10:20:00", 9.0));
+        folder.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + bad.Url("") + "\r\n");
+        Poll(1500ms).RunCycle({});
+    }
+    EXPECT_EQ(recorder.Cycles(),
+              (std::vector<std::string>{"asked answered", "asked", "asked", "asked"}));
 }
 
 // Windows come and go while the poll dispatches: after Detach the poll never
