@@ -50,7 +50,6 @@ void Message(QWidget* parent, const QString& text) {
 
 MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     : QWidget(parent, Qt::Window), parts_(std::move(parts)) {
-    setWindowTitle(QStringLiteral("Quovix(主窗口)"));
     setWindowIcon(ProgramIcon());
     UseDialogBackground(this);
     if (TrayIcon::Available()) {
@@ -64,6 +63,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
         connect(tray_, &TrayIcon::AlertLogRequested, this, &MainWindow::ShowAlertLog);
         connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::RequestExit);
     }
+    ShowPriceSource(false);
     CreateControls();
     PlaceWindow();
     LayOut();
@@ -300,7 +300,7 @@ void MainWindow::TellAlert(const AlertEvent& event) {
 void MainWindow::ShowPriceSource(bool simulated) {
     const QString mark = simulated ? QStringLiteral(" - 模拟行情") : QString();
     setWindowTitle(QStringLiteral("Quovix(主窗口)") + mark);
-    if (tray_ != nullptr) tray_->SetToolTip(QStringLiteral("Quovix") + mark);
+    if (tray_ != nullptr) tray_->ShowMark(mark);
 }
 
 void MainWindow::ShowAlertLog() {

@@ -9,7 +9,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
     menu_.addSeparator();
     menu_.addAction(QStringLiteral("退出程序"), this, &TrayIcon::ExitRequested);
     icon_.setIcon(ProgramIcon());
-    icon_.setToolTip(QStringLiteral("Quovix"));
+    ShowMark({});
     icon_.setContextMenu(&menu_);
     connect(&icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {

@@ -12,7 +12,8 @@ public:
 
     explicit TrayIcon(QObject* parent = nullptr);
     void Remove() { icon_.hide(); }
-    void SetToolTip(const QString& text) { icon_.setToolTip(text); }
+    // The tooltip: the program's name followed by mark.
+    void ShowMark(const QString& mark) { icon_.setToolTip(QStringLiteral("Quovix") + mark); }
 
 Q_SIGNALS:
     void OpenRequested();
