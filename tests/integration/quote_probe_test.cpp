@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "base/service_settings.h"
 #include "tests/integration/process_run.h"
 #include "tests/support/market_process.h"
 #include "tests/support/temp_folder.h"
@@ -42,6 +43,14 @@ TEST(QuoteProbeTest, LiveOnlyWhenTheServiceAnswersWithQuotes) {
         EXPECT_EQ(probe.exitCode, c.exitCode);
         EXPECT_EQ(probe.output.substr(0, c.says.size()), c.says);
     }
+    // Without settings the probe asks what qvmain asks, as qvmain asks it.
+    ASSERT_EQ(refusing.RequestCount(), 1u);
+    EXPECT_EQ(refusing.Requests()[0].referer, DefaultServiceSetting(kQuoteRefererKey));
+    TempFolder empty;
+    const ProcessRun probe =
+        RunProcess({"/bin/bash", QV_SOURCE_DIR "/scripts/probe-quotes.sh", empty.Path()}, {}, 60s);
+    const std::string says = "The quote service " + DefaultServiceSetting(kQuoteServiceKey) + " ";
+    EXPECT_EQ(probe.output.substr(0, says.size()), says);
 }
 
 }  // namespace
