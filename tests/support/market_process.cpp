@@ -1,11 +1,12 @@
 #include "tests/support/market_process.h"
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "tests/support/spawn_child.h"
 
 std::string MarketProcess::Program() {
     return QV_MARKET_PROGRAM;
@@ -14,29 +15,14 @@ std::string MarketProcess::Program() {
 MarketProcess::MarketProcess(const std::vector<std::string>& arguments) {
     std::vector<std::string> words{Program(), "--port", "0"};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        pid_ = -1;
-        close(pipeEnds[0]);
-        return;
-    }
+    const SpawnedChild child = SpawnChild(words);
+    if (child.pid < 0) return;
+    pid_ = child.pid;
     // The first line is "qvmarket listening on http://127.0.0.1:PORT".
     std::string line;
     char c = 0;
-    while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') line += c;
-    close(pipeEnds[0]);
+    while (read(child.outputFd, &c, 1) == 1 && c != '\n') line += c;
+    close(child.outputFd);
     const std::size_t colon = line.rfind(':');
     if (line.starts_with("qvmarket listening on http://127.0.0.1:") && colon != std::string::npos)
         port_ = std::atoi(line.c_str() + colon + 1);
