@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/gbk_text.h"
 #include "base/line_reader.h"
 #include "quotes/stock_code.h"
 #include "quotes/watch_entry.h"
@@ -20,6 +21,13 @@ bool QuoteManager::Follow(const std::string& code, DetailWindowListener* window)
     // An empty code would match a free slot.
     if (code.empty()) return false;
     std::lock_guard guard(lock_);
+    if (window == nullptr) {
+        listed_.insert(code);
+        if (FindSlot(code) >= 0) {
+            AddToPollList(code);
+            return true;
+        }
+    }
     for (Slot& slot : slots_) {
         if (slot.code == code && slot.window == nullptr) {
             slot.window = window;
@@ -43,9 +51,40 @@ bool QuoteManager::Follow(const std::string& code, DetailWindowListener* window)
 void QuoteManager::Detach(DetailWindowListener* window) {
     if (window == nullptr) return;
     std::lock_guard guard(lock_);
-    for (Slot& slot : slots_) {
-        if (slot.window == window) slot.window = nullptr;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].window != window) continue;
+        slots_[i].window = nullptr;
+        const std::string code = slots_[i].code;
+        ReleaseIfUnfollowed(i);
+        SyncPollEntries(code);
     }
+}
+
+void QuoteManager::ReleaseIfUnfollowed(std::size_t index) {
+    Slot& slot = slots_[index];
+    if (slot.code.empty() || slot.window != nullptr) return;
+    bool shared = false;
+    for (std::size_t i = 0; i < slots_.size() && !shared; ++i)
+        shared = i != index && slots_[i].code == slot.code;
+    // A listed code keeps one slot; a second one would only take room.
+    if (listed_.contains(slot.code) && !shared) return;
+    slot.code.clear();
+    slot.series.reset();
+}
+
+void QuoteManager::SyncPollEntries(const std::string& code) {
+    if (code.empty() || listed_.contains(code)) return;
+    const std::size_t keep = FindSlot(code) >= 0 ? 1 : 0;
+    std::vector<std::string> kept;
+    int selection = -1;
+    std::size_t seen = 0;
+    for (int i = 0; i < static_cast<int>(pollList_.size()); ++i) {
+        if (pollList_[static_cast<std::size_t>(i)] == code && ++seen > keep) continue;
+        if (i == pollSelection_) selection = static_cast<int>(kept.size());
+        kept.push_back(std::move(pollList_[static_cast<std::size_t>(i)]));
+    }
+    pollList_ = std::move(kept);
+    pollSelection_ = selection;
 }
 
 DetailWindowListener* QuoteManager::FindDetailWindow(const std::string& entry) const {
@@ -115,6 +154,7 @@ std::optional<MinuteSeries> QuoteManager::SeriesOf(const std::string& code) cons
 
 void QuoteManager::AppendToPollList(const std::string& code) {
     std::lock_guard guard(lock_);
+    listed_.insert(code);
     pollList_.push_back(code);
 }
 
@@ -128,15 +168,11 @@ void QuoteManager::AddToPollList(const std::string& code) {
 
 void QuoteManager::RemoveFromPollList(const std::string& code) {
     std::lock_guard guard(lock_);
-    std::vector<std::string> kept;
-    int selection = -1;
-    for (int i = 0; i < static_cast<int>(pollList_.size()); ++i) {
-        if (pollList_[static_cast<std::size_t>(i)] == code) continue;
-        if (i == pollSelection_) selection = static_cast<int>(kept.size());
-        kept.push_back(std::move(pollList_[static_cast<std::size_t>(i)]));
+    listed_.erase(code);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].code == code) ReleaseIfUnfollowed(i);
     }
-    pollList_ = std::move(kept);
-    pollSelection_ = selection;
+    SyncPollEntries(code);
 }
 
 std::vector<std::string> QuoteManager::PollList() const {
@@ -165,4 +201,9 @@ std::vector<std::string> QuoteManager::TakePollRequest() {
 void QuoteManager::WaitForWake(std::stop_token stop, std::chrono::milliseconds timeout) {
     std::unique_lock guard(lock_);
     wakeSignal_.wait_for(guard, stop, timeout, [this] { return wake_.load(); });
+}
+
+std::string SlotsFullMessage() {
+    return Gbk("同时跟踪实时行情的股票已达上限") + std::to_string(QuoteManager::kSlotCount) +
+           Gbk("只,请先关闭一些分时窗口或删除一些自选股");
 }

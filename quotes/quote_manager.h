@@ -3,18 +3,29 @@
 // detail window attached to it, plus the poll list that the poll thread asks
 // the quote service for.
 //
-// Threads: the GUI thread follows, detaches and reads; the poll thread
-// dispatches answers. One lock guards the slots, the series and the poll list.
-// The listeners are called with that lock held, on whichever thread made the
-// call (the poll thread for Dispatch): an implementation copies what it needs,
-// hands it to the GUI thread and returns at once, and never calls back into the
+// Slots: a code keeps its slot while a detail window follows it or the list
+// polls it (the watchlist: AppendToPollList and Follow with no window for its
+// rows, RemoveFromPollList for a deleted row). Once neither does (the window
+// closed or wheeled to another code, the row was deleted) the slot and its
+// series are free for another code and the code leaves the poll list, so
+// browsing never uses the table up. Follow fails only when every slot is
+// held; the windows then tell the user (SlotsFullMessage).
+//
+// Threads: the GUI thread follows, detaches, removes and reads; the poll
+// thread dispatches answers. One lock guards the slots, the series, the list's
+// codes and the poll list; a slot is freed under it, so Dispatch never meets a
+// half-freed slot. The listeners are called with that lock held, on whichever
+// thread made the call (the poll thread for Dispatch): an implementation
+// copies what it needs (a series lives only as long as its slot), hands it to
+// the GUI thread and returns at once, and never calls back into the
 // QuoteManager. Because of the lock, once Detach(window) or
 // SetQuoteListener(nullptr) has returned, that listener is never called again.
 //
 // The main window at start: Watchlist::FollowRows, SetQuoteListener(itself),
 // QuotePoll::Start; at close: QuotePoll::Stop, then SetQuoteListener(nullptr).
-// A detail window: Follow(code, itself) when it loads, Detach(itself) when it
-// closes; FindDetailWindow tells an opener that a window is already open.
+// A detail window: Follow(code, itself) when it loads, Detach(itself) before
+// it loads another code and when it closes; FindDetailWindow tells an opener
+// that a window is already open.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -22,6 +33,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -62,13 +74,15 @@ public:
     QuoteManager(const QuoteManager&) = delete;
     QuoteManager& operator=(const QuoteManager&) = delete;
 
-    // Follows code and attaches window (may be none). A slot that has the code
-    // and no window takes the window; otherwise the first free slot takes both
-    // with a new series. The code joins the poll list (see AppendToPollList). An
-    // attached window gets UpdateFromSeries(series, 1) before this returns.
-    // False when all slots are taken (or the code is empty).
+    // Follows code and attaches window. With no window, the list follows the
+    // code: a slot that has it serves, else a free one. With a window, a slot
+    // that has the code and no window takes it, else a free slot takes both
+    // with a new series. The code joins the poll list (see AppendToPollList).
+    // An attached window gets UpdateFromSeries(series, 1) before this
+    // returns. False when every slot is held (or the code is empty).
     bool Follow(const std::string& code, DetailWindowListener* window);
-    // Every slot linked to window loses the link; codes and series stay.
+    // Every slot linked to window loses the link; a slot that the list does
+    // not poll, or whose code another slot also has, is freed with its series.
     void Detach(DetailWindowListener* window);
     // The window of the first slot whose code equals the entry's code (the text
     // before its first "#", when that is not the first character), or none.
@@ -92,7 +106,9 @@ public:
     // The poll list. AppendToPollList adds the code as it is (duplicates kept,
     // no mark), as the main window does at start for its rows; Follow adds a
     // code not yet there, marks it selected and wakes the poll.
-    // RemoveFromPollList removes every occurrence (a deleted watchlist row).
+    // RemoveFromPollList: the list no longer polls the code (a deleted
+    // watchlist row); every occurrence goes but one while a window still
+    // follows the code, and its slot is freed when none does.
     void AppendToPollList(const std::string& code);
     void RemoveFromPollList(const std::string& code);
     std::vector<std::string> PollList() const;
@@ -117,8 +133,14 @@ private:
         std::unique_ptr<MinuteSeries> series;
     };
 
+    // With the lock held:
     int FindSlot(const std::string& code) const;
-    void AddToPollList(const std::string& code);  // lock held
+    void AddToPollList(const std::string& code);
+    // Frees the slot when no window follows it and the list does not need it.
+    void ReleaseIfUnfollowed(std::size_t index);
+    // The poll list asks for code as the list put it there while it is
+    // listed, once while only a slot holds it, and never once neither does.
+    void SyncPollEntries(const std::string& code);
     bool DispatchLine(const std::string& line);
 
     mutable std::mutex lock_;
@@ -126,6 +148,10 @@ private:
     std::atomic<bool> wake_{false};
     std::array<Slot, kSlotCount> slots_;
     QuoteListener* quoteListener_ = nullptr;
+    std::set<std::string> listed_;  // the codes the list polls
     std::vector<std::string> pollList_;
     int pollSelection_ = -1;
 };
+
+// What a window tells the user when Follow found every slot held (GBK).
+std::string SlotsFullMessage();

@@ -92,7 +92,9 @@ TEST(QuoteManagerTest, DispatchStoresFollowedCodesAndTellsTheirWindows) {
     EXPECT_EQ(window.calls[2].flag, 0);
     EXPECT_EQ(window.calls[2].current, 45);
 
-    // A detached window hears nothing more; the code stays followed.
+    // A detached window hears nothing more; the code the list polls too
+    // stays followed.
+    ASSERT_TRUE(quotes.Follow("sh600000", nullptr));
     quotes.Detach(&window);
     quotes.SetQuoteListener(nullptr);
     quotes.Dispatch(QuoteLine("sh600000", "10:16:00", 10.3));
@@ -113,12 +115,52 @@ TEST(QuoteManagerTest, FindDetailWindowTakesTheCodeOfAnEntry) {
     EXPECT_EQ(quotes.FindDetailWindow("sz000001#name"), nullptr);
     EXPECT_EQ(quotes.FindDetailWindow("#sh600000"), nullptr);
     quotes.Detach(&first);
+    EXPECT_EQ(quotes.FindDetailWindow("sh600000"), &second);
+    quotes.Detach(&second);
     EXPECT_EQ(quotes.FindDetailWindow("sh600000"), nullptr);
-    // The slot without a window takes the next window of its code.
+    // The list's slot without a window takes the next window of its code.
     RecordingWindow third;
-    quotes.Follow("sh600000", &third);
-    EXPECT_EQ(quotes.FindDetailWindow("sh600000"), &third);
-    EXPECT_EQ(quotes.PollList(), (std::vector<std::string>{"sh600000", "sz000001"}));
+    quotes.Follow("sz000001", &third);
+    EXPECT_EQ(quotes.FindDetailWindow("sz000001"), &third);
+    EXPECT_EQ(quotes.PollList(), (std::vector<std::string>{"sz000001"}));
+}
+
+// A slot that no window follows and no list polls is free again, so a window
+// that browses through many codes never uses the table up.
+TEST(QuoteManagerTest, ASlotIsFreeOnceNoWindowFollowsAndNoListPolls) {
+    QuoteManager quotes;
+    quotes.AppendToPollList("sh600000");  // a watchlist row at start
+    ASSERT_TRUE(quotes.Follow("sh600000", nullptr));
+    RecordingWindow window;
+    ASSERT_TRUE(quotes.Follow("sh600000", &window));
+    quotes.Dispatch(QuoteLine("sh600000", "10:15:01", 10.1));
+    for (int i = 0; i < 150; ++i) {
+        quotes.Detach(&window);
+        ASSERT_TRUE(quotes.Follow("sz" + std::to_string(100000 + i), &window)) << i;
+    }
+    // The row's code stays with its series; the codes browsed past are gone.
+    EXPECT_EQ(quotes.PollList(), (std::vector<std::string>{"sh600000", "sz100149"}));
+    EXPECT_EQ(quotes.SeriesOf("sh600000")->current, 45);
+    EXPECT_FALSE(quotes.SeriesOf("sz100148").has_value());
+    ASSERT_TRUE(quotes.Follow("sh601988", nullptr));
+    EXPECT_EQ(quotes.TakePollRequest(), (std::vector<std::string>{"sh601988"}));
+
+    // A deleted row whose code a window still follows stays polled, once.
+    quotes.AppendToPollList("sz100149");
+    quotes.RemoveFromPollList("sz100149");
+    EXPECT_EQ(quotes.PollList(), (std::vector<std::string>{"sh600000", "sz100149", "sh601988"}));
+    quotes.Detach(&window);
+    EXPECT_EQ(quotes.PollList(), (std::vector<std::string>{"sh600000", "sh601988"}));
+    EXPECT_FALSE(quotes.SeriesOf("sz100149").has_value());
+
+    // A deleted row with no window frees its slot at once: the table fills
+    // with new codes after as many deletes as it has slots.
+    for (int i = 0; i < QuoteManager::kSlotCount; ++i) {
+        const std::string code = "sz" + std::to_string(200000 + i);
+        ASSERT_TRUE(quotes.Follow(code, nullptr)) << i;
+        quotes.RemoveFromPollList(code);
+    }
+    EXPECT_EQ(quotes.PollList(), (std::vector<std::string>{"sh600000", "sh601988"}));
 }
 
 TEST(QuoteManagerTest, FollowOfANewCodeSelectsItAndWakesThePoll) {
@@ -170,8 +212,11 @@ TEST(QuoteManagerTest, AHundredCodesFillTheTable) {
         ASSERT_TRUE(quotes.Follow("sz" + std::to_string(100000 + i), nullptr));
     EXPECT_FALSE(quotes.Follow("sh600000", nullptr));
     EXPECT_FALSE(quotes.SeriesOf("sh600000").has_value());
-    // A followed code without a window still takes one.
+    // A followed code without a window still takes one, and the list's
+    // second follow of a code takes no second slot.
     RecordingWindow window;
     EXPECT_TRUE(quotes.Follow("sz100000", &window));
+    EXPECT_TRUE(quotes.Follow("sz100000", nullptr));
     EXPECT_EQ(quotes.PollList().size(), 100u);
+    EXPECT_FALSE(quotes.Follow("sh600000", &window));
 }
