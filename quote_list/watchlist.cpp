@@ -44,23 +44,25 @@ bool Watchlist::SaveWatchlist() const {
     return WriteWatchlistEntries(path_, entries);
 }
 
-void Watchlist::FollowRows() const {
-    if (quotes_ == nullptr) return;
+int Watchlist::FollowRows() const {
+    if (quotes_ == nullptr) return 0;
+    int unfollowed = 0;
     for (int row = 0; row < rows_.RowCount(); ++row) {
         const std::string& code = rows_.Text(row, kColCode);
         if (code.size() != 8) continue;
         quotes_->AppendToPollList(code);
-        quotes_->Follow(code, nullptr);
+        if (!quotes_->Follow(code, nullptr)) ++unfollowed;
     }
+    return unfollowed;
 }
 
-int Watchlist::AddEntry(const std::string& entry) {
-    if (entry.empty()) return -1;
+Watchlist::AddedRow Watchlist::AddEntry(const std::string& entry) {
+    if (entry.empty()) return {};
     const std::string code = EntryCode(entry);
     const int row = AppendEntryRow(code, entry);
     SaveWatchlist();
-    if (quotes_ != nullptr && code.size() == 8) quotes_->Follow(code, nullptr);
-    return row;
+    const bool followed = quotes_ == nullptr || code.size() != 8 || quotes_->Follow(code, nullptr);
+    return {row, !followed};
 }
 
 bool Watchlist::ModifyEntry(int row, const std::string& entry) {

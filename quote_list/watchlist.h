@@ -43,13 +43,17 @@ public:
     bool SaveWatchlist() const;
 
     // At start: every row whose code column has eight characters goes into the
-    // poll list as it is and is followed with no window.
-    void FollowRows() const;
+    // poll list as it is and is followed with no window. Returns the rows
+    // whose code found every quote slot held (they get no prices).
+    int FollowRows() const;
 
+    struct AddedRow {
+        int row = -1;            // to select and show; -1 for an empty entry
+        bool slotsFull = false;  // its code found every quote slot held
+    };
     // Appends a row for entry, saves and follows its code at once (as at
     // start), so the row has prices at the next cycle and its limits work.
-    // Returns the new row (to select and show), or -1 for an empty entry.
-    int AddEntry(const std::string& entry);
+    AddedRow AddEntry(const std::string& entry);
     // Replaces the row's entry and code and saves; false for a bad row or an
     // empty entry.
     bool ModifyEntry(int row, const std::string& entry);

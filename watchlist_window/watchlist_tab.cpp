@@ -13,10 +13,12 @@
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quote_list/quote_row_update.h"
+#include "quotes/quote_manager.h"
 #include "quotes/stock_code.h"
 #include "quotes/stock_directory.h"
 #include "quotes/watch_entry.h"
 #include "quotes/watchlist_transfer.h"
+#include "ui_common/gbk_qstring.h"
 #include "ui_common/message_box.h"
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/shared_resources.h"
@@ -72,7 +74,7 @@ void WatchlistTab::LoadAndFollow() {
     changes_.Load();
     watchlist_.LoadWatchlist();
     list_->Model().RowsReset();
-    watchlist_.FollowRows();
+    if (watchlist_.FollowRows() > 0) TellSlotsFull();
 }
 
 void WatchlistTab::Reload() {
@@ -104,9 +106,14 @@ void WatchlistTab::AddStock(const std::string& code) {
         RunStockEditDialog("add", code, directory_, changes_.Of(ToStockCode(code)), window_);
     if (!edit) return;
     changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
-    const int row = watchlist_.AddEntry(edit->entry);
+    const Watchlist::AddedRow added = watchlist_.AddEntry(edit->entry);
     list_->Model().RowsReset();
-    list_->SelectRow(row);
+    list_->SelectRow(added.row);
+    if (added.slotsFull) TellSlotsFull();
+}
+
+void WatchlistTab::TellSlotsFull() {
+    ShowMessage(window_, QStringLiteral("Quovix"), FromGbk(SlotsFullMessage()));
 }
 
 void WatchlistTab::ModifySelected() {
@@ -210,9 +217,12 @@ void WatchlistTab::ImportFrom(const QString& path) {
         known.insert(GbkAsciiLower(watchlist_.Rows().Text(row, kColCode)));
     const int room = Watchlist::kAddButtonRowLimit + 3 - watchlist_.Rows().RowCount();
     const WatchlistImport imported = ImportWatchlist(text, known, directory_, std::max(room, 0));
-    for (const std::string& entry : imported.entries) watchlist_.AddEntry(entry);
+    bool slotsFull = false;
+    for (const std::string& entry : imported.entries)
+        slotsFull = watchlist_.AddEntry(entry).slotsFull || slotsFull;
     list_->Model().RowsReset();
     QString report = QStringLiteral("导入 %1 只股票").arg(imported.entries.size());
+    if (slotsFull) report += QStringLiteral("\n") + FromGbk(SlotsFullMessage());
     for (const SkippedImport& skipped : imported.skipped) {
         report +=
             QStringLiteral("\n第%1行 %2: %3")

@@ -60,6 +60,8 @@ private:
     void DeleteSelected();
     void MoveSelected(bool up);
     void OpenSelected();
+    // Rows that get no prices because the quote manager is full: say why.
+    void TellSlotsFull();
     void ShowContextMenu(const QPoint& at);
 
     StockDirectory& directory_;

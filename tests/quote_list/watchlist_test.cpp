@@ -93,9 +93,9 @@ TEST_F(WatchlistTest, RowsTakeCodeAndIndustry) {
     EXPECT_EQ(rows.Text(5, kColCode), "");
 
     // An added entry takes its code (the whole text without a "#") and industry.
-    EXPECT_EQ(list.AddEntry(""), -1);
-    EXPECT_EQ(list.AddEntry(pufa), 6);
-    EXPECT_EQ(list.AddEntry("sz000002"), 7);
+    EXPECT_EQ(list.AddEntry("").row, -1);
+    EXPECT_EQ(list.AddEntry(pufa).row, 6);
+    EXPECT_EQ(list.AddEntry("sz000002").row, 7);
     EXPECT_EQ(rows.Text(6, kColIndustry), Gbk("银行"));
     EXPECT_EQ(rows.Text(7, kColCode), "sz000002");
     EXPECT_EQ(Saved(),
@@ -157,6 +157,24 @@ TEST_F(WatchlistTest, DeleteStopsPollingAndDropLimitsShortensTheEntry) {
     EXPECT_EQ(Saved(), kBegin + pingan + "\r\n" + shortened + "\r\n" + kEnd);
     Watchlist reloaded(nullptr, nullptr, path);
     EXPECT_EQ(reloaded.LoadWatchlist(), 5);
+}
+
+// Rows whose codes find every quote slot held are told, so the window can say
+// why they get no prices.
+TEST_F(WatchlistTest, RowsWithoutAQuoteSlotAreCounted) {
+    folder.Write("gplist.ini", kBegin + pufa + "\r\n" + pingan + "\r\n" + kEnd);
+    struct : DetailWindowListener {
+        void UpdateFromSeries(const MinuteSeries&, int) override {}
+    } window;
+    QuoteManager quotes;
+    for (int i = 0; i < QuoteManager::kSlotCount - 4; ++i)
+        ASSERT_TRUE(quotes.Follow("sz" + std::to_string(100000 + i), &window));
+    Watchlist list(nullptr, &quotes, path);
+    list.LoadWatchlist();
+    EXPECT_EQ(list.FollowRows(), 1);  // three indexes and one stock fit
+    EXPECT_TRUE(list.AddEntry("sz000002").slotsFull);
+    EXPECT_FALSE(list.AddEntry(pufa).slotsFull);  // followed already
+    EXPECT_FALSE(list.AddEntry("nocode").slotsFull);
 }
 
 // A save that cannot complete (here: a file size limit, as a full disk would)

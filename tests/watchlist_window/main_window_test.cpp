@@ -225,6 +225,24 @@ private Q_SLOTS:
         delete PopupOf(Gbk("sh600036#招商银行#0.00#11.00#"));
     }
 
+    // Rows that find every quote slot held get no prices: the user is told
+    // so at start and when adding a stock, rather than left with empty cells.
+    void aFullQuoteManagerIsToldNotSilent() {
+        QuoteManager quotes;
+        for (int i = 0; i < QuoteManager::kSlotCount; ++i)
+            QVERIFY(quotes.Follow("sz" + std::to_string(300000 + i), nullptr));
+        MainWindow window(Parts(quotes));
+        const QString full = QStringLiteral(
+            "同时跟踪实时行情的股票已达上限100只,请先关闭一些分时窗口或删除一些自选股");
+        QCOMPARE(messages_->texts, QStringList{full});
+        AnswerEditDialog([](StockEditDialog& dialog) {
+            Field(dialog, "code")->setText("600036");
+            PressOk(dialog);
+        });
+        Button(window, "加入自选")->click();
+        QCOMPARE(messages_->texts, (QStringList{full, full}));
+    }
+
     // A service that stops answering shows as stale after two cycles; the
     // next answer clears it.
     void aSilentServiceShowsAsStaleAndRecovers() {
