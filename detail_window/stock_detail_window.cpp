@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include "quotes/quote_manager.h"
 #include "ui_common/display_settings_dialog.h"
 #include "ui_common/gbk_qstring.h"
+#include "ui_common/message_box.h"
 #include "ui_common/owner_draw_button.h"
 
 namespace {
@@ -172,7 +174,9 @@ void StockDetailWindow::Reload() {
     // Leave the earlier code first: its quotes must not land in the new slots.
     quotes_.Detach(&seriesBridge_);
     seriesBridge_.SetGeneration(++generation_);
-    quotes_.Follow(state_.Code(), &seriesBridge_);
+    // Without a slot the window lives on its worker's downloads alone.
+    if (!quotes_.Follow(state_.Code(), &seriesBridge_) && !state_.Code().empty())
+        ShowMessage(this, QStringLiteral("Quovix"), FromGbk(SlotsFullMessage()));
 
     const ShowChoice choice = ChooseShowOptions(ReadShowOptions());
     if (choice.mode)
@@ -236,13 +240,16 @@ void StockDetailWindow::BringToFront() {
         showNormal();
     else
         show();
-    raise();
+    SetTopMost(true);
     activateWindow();
 }
 
 void StockDetailWindow::SetTopMost(bool on) {
     topMost_ = on ? TopMostFlag::Top : TopMostFlag::Bottom;
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on) {
+    // Wayland lets no client keep itself on top, and a window shown again
+    // there is placed anew by the compositor: it is only raised.
+    const bool honoured = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (honoured && windowFlags().testFlag(Qt::WindowStaysOnTopHint) != on) {
         // A change of flags hides the window; it comes back where it was.
         const bool visible = isVisible();
         setWindowFlag(Qt::WindowStaysOnTopHint, on);

@@ -56,7 +56,8 @@ public:
     void ShowChartImage();
     // Places the buttons and the minute slots for the current size and mode.
     void LayoutSlots();
-    // Shows, raises and activates the window, as when it is opened again.
+    // Shows, makes top-most (raises only under Wayland) and activates the
+    // window, as when it is opened again.
     void BringToFront();
     void ForgetOpener() { opener_ = nullptr; }
 

@@ -18,6 +18,7 @@
 #include "detail_window/detail_windows.h"
 #include "quotes/quote_manager.h"
 #include "tests/support/market_process.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/quote_test_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/widget_test_main.h"
@@ -220,9 +221,18 @@ private Q_SLOTS:
         SaveGrab(*none, "detail_public_unavailable");
     }
 
+    // Raised means top-most (where the platform lets a window stay on top),
+    // in place and at its size.
     void anOpenStockIsRaisedNotOpenedAgain() {
         StockDetailWindow* first = Open("sh600000#" + Gbk("浦发银行") + "#9.50#11.00#");
+        first->move(120, 80);
+        const QRect geometry = first->geometry();
+        QVERIFY(!first->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         windows_->OpenDetailWindow("sh600000#" + Gbk("打开股票"), nullptr);
+        QVERIFY(first->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(first->TopMost(), StockDetailWindow::TopMostFlag::Top);
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->geometry(), geometry);
         ListOpener hall({"sh600000"});
         windows_->OpenDetailWindow("sh600000", &hall);
         QCOMPARE(windows_->OpenWindows().size(), std::size_t{1});
@@ -239,9 +249,7 @@ private Q_SLOTS:
         ListOpener hall({"sh600000#a", "sz000001#b"});
         windows.OpenDetailWindow("sh600000#a", &hall);
         StockDetailWindow* window = windows.OpenWindows().at(0);
-        QWheelEvent down(QPointF(100, 100), window->mapToGlobal(QPointF(100, 100)), {},
-                         QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(window, &down);
+        WheelDown(window);
         QCOMPARE(window->State().Code(), std::string("sz000001"));
         QCOMPARE(window->CaptionText(), QStringLiteral("b(sz000001)*"));
         QVERIFY(quotes_->FindDetailWindow("sh600000") == nullptr);
@@ -253,9 +261,46 @@ private Q_SLOTS:
         quotes_->Dispatch(QuoteLine("sz000001", "10:01:00", 10.5) + "\n");
         QTRY_COMPARE(window->CaptionText(), QStringLiteral("浦发银行(sz000001)"));
         QCOMPARE(window->State().LatestIndex(), 31);
-        QApplication::sendEvent(window, &down);  // the last entry: nothing changes
+        WheelDown(window);  // the last entry: nothing changes
         QCOMPARE(window->State().Code(), std::string("sz000001"));
         QCOMPARE(window->State().LatestIndex(), 31);
+    }
+
+    // Every code wheeled past gives its quote slot back and leaves the poll
+    // list, unless the watchlist has it too: after 150 codes there is room.
+    void wheelingThroughManyCodesUsesNoSlots() {
+        MessageRecorder messages;
+        quotes_->AppendToPollList("sh600000");  // a watchlist row
+        quotes_->Follow("sh600000", nullptr);
+        std::vector<std::string> codes{"sh600000"};
+        for (int i = 0; i < 150; ++i) codes.push_back("sz" + std::to_string(300000 + i));
+        DetailWindows windows(*quotes_, {}, Quiet());
+        ListOpener hall(codes);
+        windows.OpenDetailWindow(codes.front(), &hall);
+        StockDetailWindow* window = windows.OpenWindows().at(0);
+        for (std::size_t i = 1; i < codes.size(); ++i) WheelDown(window);
+        QCOMPARE(window->State().Code(), codes.back());
+        QVERIFY(quotes_->FindDetailWindow(codes.back()) == window->Listener());
+
+        QVERIFY(quotes_->Follow("sh601988", nullptr));
+        QCOMPARE(quotes_->TakePollRequest(), std::vector<std::string>{"sh601988"});
+        QCOMPARE(quotes_->PollList(),
+                 (std::vector<std::string>{"sh600000", codes.back(), "sh601988"}));
+        QVERIFY(quotes_->SeriesOf("sh600000").has_value());
+        QVERIFY(messages.texts.isEmpty());
+    }
+
+    // Every slot held by others: the window says so instead of showing "-".
+    void aWindowWithoutAQuoteSlotSaysWhy() {
+        MessageRecorder messages;
+        for (int i = 0; i < QuoteManager::kSlotCount; ++i)
+            QVERIFY(quotes_->Follow("sz" + std::to_string(300000 + i), nullptr));
+        StockDetailWindow* window = Open("sh600000");
+        QCOMPARE(messages.texts,
+                 QStringList{
+                     "同时跟踪实时行情的股票已达上限100只,请先关闭一些分时窗口或删除一些自选股"});
+        QVERIFY(window->isVisible());
+        QVERIFY(quotes_->FindDetailWindow("sh600000") == nullptr);
     }
 
     void thePictureWindowBelowTheDetailWindow() {
@@ -323,6 +368,11 @@ private:
         quiet.moneyFlowTemplate = "";
         quiet.publicRoots = PublicRoots{};
         return quiet;
+    }
+    static void WheelDown(StockDetailWindow* window) {
+        QWheelEvent down(QPointF(100, 100), window->mapToGlobal(QPointF(100, 100)), {},
+                         QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window, &down);
     }
     StockDetailWindow* Open(const std::string& key) {
         windows_->OpenDetailWindow(key, nullptr);
