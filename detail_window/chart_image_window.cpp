@@ -1,11 +1,12 @@
 #include "detail_window/chart_image_window.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 
 #include "detail_window/detail_key.h"
+#include "detail_window/detail_layout.h"
+#include "detail_window/picture_view.h"
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/post_to_gui.h"
 #include "ui_common/shared_resources.h"
@@ -13,7 +14,24 @@
 namespace {
 
 constexpr int kShowDelayMs = 100;
-constexpr int kDragStrip = 25;
+// Room for the strip's buttons and some of the picture.
+constexpr QSize kSmallest{200, 80};
+
+Qt::CursorShape CursorFor(int edges) {
+    switch (edges) {
+        case kLeftEdge:
+        case kRightEdge:
+            return Qt::SizeHorCursor;
+        case kBottomEdge:
+            return Qt::SizeVerCursor;
+        case kLeftEdge | kBottomEdge:
+            return Qt::SizeBDiagCursor;
+        case kRightEdge | kBottomEdge:
+            return Qt::SizeFDiagCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
 
 }  // namespace
 
@@ -30,12 +48,9 @@ ChartImageWindow::ChartImageWindow(QWidget* detailWindow)
     closeButton_ = new OwnerDrawButton(QStringLiteral("×"), this);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::hide);
     // A page that holds nothing but the picture: white, no border, no scroll bars.
-    picture_ = new QLabel(this);
-    picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture_->setAutoFillBackground(true);
-    QPalette palette = picture_->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    picture_->setPalette(palette);
+    picture_ = new PictureView(this);
+    setMinimumSize(kSmallest);
+    setMouseTracking(true);
 
     showTimer_.setSingleShot(true);
     showTimer_.setInterval(kShowDelayMs);
@@ -68,10 +83,8 @@ void ChartImageWindow::PictureArrived(int request, const std::string& bytes) {
     if (request != request_) return;
     QPixmap pixmap;
     const auto* raw = reinterpret_cast<const uchar*>(bytes.data());
-    if (pixmap.loadFromData(raw, static_cast<uint>(bytes.size()), "GIF"))
-        picture_->setPixmap(pixmap);
-    else
-        picture_->clear();
+    if (!pixmap.loadFromData(raw, static_cast<uint>(bytes.size()), "GIF")) pixmap = QPixmap();
+    picture_->SetPicture(pixmap);
 }
 
 void ChartImageWindow::LayOut() {
@@ -95,11 +108,18 @@ void ChartImageWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ChartImageWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->position().y() < kDragStrip) drag_.Press(event);
+    const QPoint at = event->position().toPoint();
+    const PixelRect client{0, 0, width(), height()};
+    if (DragsPictureWindow(client, at.x(), at.y()))
+        drag_.Press(event);
+    else if (const int edges = PictureWindowEdgesAt(client, at.x(), at.y()))
+        drag_.Press(event, ToQtEdges(edges));
 }
 
 void ChartImageWindow::mouseMoveEvent(QMouseEvent* event) {
-    drag_.Move(event);
+    if (drag_.Move(event)) return;
+    const QPoint at = event->position().toPoint();
+    setCursor(CursorFor(PictureWindowEdgesAt({0, 0, width(), height()}, at.x(), at.y())));
 }
 
 void ChartImageWindow::mouseReleaseEvent(QMouseEvent*) {

@@ -2,7 +2,9 @@
 // The chart picture window below a detail window: the daily, weekly or
 // monthly candlestick picture of the stock from the chart service, alone in a
 // plain area under a strip of buttons. The detail window makes it, places it
-// and deletes it; "×" and a close request only hide it.
+// and deletes it; "×" and a close request only hide it. The strip drags it,
+// its left, right and bottom edges size it, and the picture fills what room
+// it is given.
 //
 // The picture is fetched as bytes on a thread of its own and shown once it
 // has arrived; a fetch that fails, or bytes that are no picture, leave the
@@ -17,7 +19,7 @@
 #include "detail_window/window_drag.h"
 
 class OwnerDrawButton;
-class QLabel;
+class PictureView;
 
 class ChartImageWindow : public QWidget {
     Q_OBJECT
@@ -34,7 +36,7 @@ public:
 
     ChartKind Kind() const { return kind_; }
     // The picture area, showing the picture or nothing.
-    QLabel* Picture() const { return picture_; }
+    PictureView* Picture() const { return picture_; }
     OwnerDrawButton* KindButton(ChartKind kind) const {
         return kindButtons_.at(static_cast<std::size_t>(kind));
     }
@@ -56,7 +58,7 @@ private:
     int request_ = 0;
     std::array<OwnerDrawButton*, 3> kindButtons_{};
     OwnerDrawButton* closeButton_ = nullptr;
-    QLabel* picture_ = nullptr;
+    PictureView* picture_ = nullptr;
     QTimer showTimer_;  // 1: the daily picture 100 ms after ShowFor
     WindowDrag drag_{this};
     ChartPictureDownload download_;

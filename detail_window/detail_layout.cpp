@@ -10,6 +10,17 @@ constexpr int kCaptionHeight = 22;
 constexpr int kDragStrip = 25;
 constexpr int kEdgeBand = 10;
 constexpr int kOrderBookWidth = 130;
+// The picture reaches to 2 pixels of the edges; the band takes a few more.
+constexpr int kPictureEdgeBand = 6;
+
+// The edges within band pixels of the point (ResizeEdge bits).
+int EdgesWithin(const PixelRect& client, int x, int y, int band) {
+    int edges = 0;
+    if (x < client.left + band) edges |= kLeftEdge;
+    if (x >= client.right - band) edges |= kRightEdge;
+    if (y >= client.bottom - band) edges |= kBottomEdge;
+    return edges;
+}
 
 }  // namespace
 
@@ -55,9 +66,14 @@ bool DragsWindow(const PixelRect& client, int x, int y) {
 
 int ResizeEdgesAt(const PixelRect& client, int x, int y) {
     if (!client.Contains(x, y) || DragsWindow(client, x, y)) return 0;
-    int edges = 0;
-    if (x < client.left + kEdgeBand) edges |= kLeftEdge;
-    if (x >= client.right - kEdgeBand) edges |= kRightEdge;
-    if (y >= client.bottom - kEdgeBand) edges |= kBottomEdge;
-    return edges;
+    return EdgesWithin(client, x, y, kEdgeBand);
+}
+
+bool DragsPictureWindow(const PixelRect& client, int x, int y) {
+    return client.Contains(x, y) && y < client.top + kDragStrip;
+}
+
+int PictureWindowEdgesAt(const PixelRect& client, int x, int y) {
+    if (!client.Contains(x, y) || DragsPictureWindow(client, x, y)) return 0;
+    return EdgesWithin(client, x, y, kPictureEdgeBand);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Where things sit on a detail window: the five buttons, the caption bar, the
-// chart area and its minute slots, and which presses drag or size the window.
+// chart area and its minute slots, and which presses drag or size the window
+// and its chart picture window.
 // All in window pixels from the client rectangle.
 #include <array>
 
@@ -36,3 +37,8 @@ bool DragsWindow(const PixelRect& client, int x, int y);
 // The edges a press in that band sizes (ResizeEdge bits, 0 elsewhere).
 enum ResizeEdge { kLeftEdge = 1, kRightEdge = 2, kBottomEdge = 4 };
 int ResizeEdgesAt(const PixelRect& client, int x, int y);
+
+// The chart picture window: its top 25 pixels drag it (DragsPictureWindow);
+// below them, a 6-pixel band along its left, right and bottom edges sizes it.
+bool DragsPictureWindow(const PixelRect& client, int x, int y);
+int PictureWindowEdgesAt(const PixelRect& client, int x, int y);

@@ -39,14 +39,6 @@ constexpr ModeEntry kModeEntries[] = {{"最小模式", DisplayMode::Minimal},
                                       {"紧凑模式", DisplayMode::Compact},
                                       {"标准模式", DisplayMode::Standard}};
 
-Qt::Edges ToQtEdges(int edges) {
-    Qt::Edges qtEdges;
-    if (edges & kLeftEdge) qtEdges |= Qt::LeftEdge;
-    if (edges & kRightEdge) qtEdges |= Qt::RightEdge;
-    if (edges & kBottomEdge) qtEdges |= Qt::BottomEdge;
-    return qtEdges;
-}
-
 }  // namespace
 
 StockDetailWindow::StockDetailWindow(const std::string& key, QuoteManager& quotes,
@@ -223,10 +215,11 @@ void StockDetailWindow::LayoutSlots() {
 }
 
 void StockDetailWindow::ShowChartImage() {
+    // A size the user gave the picture window stays.
+    const QSize size = chartWindow_ ? chartWindow_->size() : kChartPictureSize;
     if (!chartWindow_) chartWindow_ = new ChartImageWindow(this);
     const QRect frame = frameGeometry();
-    chartWindow_->ShowFor(state_.Key(),
-                          QRect(QPoint(frame.left(), frame.bottom() + 1), kChartPictureSize));
+    chartWindow_->ShowFor(state_.Key(), QRect(QPoint(frame.left(), frame.bottom() + 1), size));
 }
 
 void StockDetailWindow::PlaceChartWindow() {

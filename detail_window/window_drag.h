@@ -1,10 +1,11 @@
 #pragma once
 // Moves or sizes a frameless top-level window by a press on its body: through
-// the window system where it can (QWindow::startSystemMove, which Wayland
-// needs), else by moving the window itself. A move starts only once the
-// pointer has travelled the drag distance, so clicks and double-clicks on the
-// body still reach the window.
+// the window system where it can (QWindow::startSystemMove and
+// startSystemResize, which Wayland needs), else by moving or sizing the window
+// itself. A move starts only once the pointer has travelled the drag
+// distance, so clicks and double-clicks on the body still reach the window.
 #include <QPoint>
+#include <QRect>
 #include <Qt>
 
 class QMouseEvent;
@@ -22,9 +23,18 @@ public:
     void Release() { pressed_ = false; }
 
 private:
+    // The window's rectangle with the pressed edges moved by travelled, no
+    // smaller than its minimum size.
+    QRect Sized(QPoint travelled) const;
+
     QWidget* window_;
     bool pressed_ = false;
     bool moving_ = false;
-    QPoint pressAt_;  // global
+    Qt::Edges edges_;  // none: a move
+    QPoint pressAt_;   // global
     QPoint startPosition_;
+    QRect startGeometry_;
 };
+
+// The ResizeEdge bits of detail_layout.h as Qt's edges.
+Qt::Edges ToQtEdges(int resizeEdges);

@@ -253,3 +253,20 @@ TEST(DetailLayoutTest, ButtonsCaptionAndWhatAPressDoes) {
     EXPECT_EQ(ResizeEdgesAt(client, 637, 305), kRightEdge | kBottomEdge);
     EXPECT_EQ(ResizeEdgesAt(client, 300, 100), 0);
 }
+
+TEST(DetailLayoutTest, ThePictureWindowDragsByItsStripAndSizesByItsEdges) {
+    const PixelRect client{0, 0, 556, 322};
+    struct Case {
+        int x, y;
+        bool drags;
+        int edges;
+    };
+    const Case cases[] = {{0, 0, true, 0},           {555, 24, true, 0},
+                          {0, 25, false, kLeftEdge}, {300, 316, false, kBottomEdge},
+                          {300, 315, false, 0},      {555, 321, false, kRightEdge | kBottomEdge},
+                          {6, 100, false, 0},        {556, 100, false, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(DragsPictureWindow(client, c.x, c.y), c.drags) << c.x << "," << c.y;
+        EXPECT_EQ(PictureWindowEdgesAt(client, c.x, c.y), c.edges) << c.x << "," << c.y;
+    }
+}

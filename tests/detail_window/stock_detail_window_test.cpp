@@ -5,7 +5,6 @@
 // standing in for a settings page without templates.
 #include "detail_window/stock_detail_window.h"
 
-#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -16,6 +15,7 @@
 #include "common/http_downloader.h"
 #include "detail_window/chart_image_window.h"
 #include "detail_window/detail_windows.h"
+#include "detail_window/picture_view.h"
 #include "quotes/quote_manager.h"
 #include "tests/support/market_process.h"
 #include "tests/support/message_recorder.h"
@@ -310,9 +310,9 @@ private Q_SLOTS:
         QPointer<ChartImageWindow> chart = window->findChild<ChartImageWindow*>();
         QVERIFY(chart);
         QCOMPARE(chart->geometry(), QRect(100, 409, 556, 322));
-        QTRY_VERIFY(!chart->Picture()->pixmap().isNull());
+        QTRY_VERIFY(!chart->Picture()->Picture().isNull());
         QCOMPARE(chart->Kind(), ChartKind::Daily);
-        QVERIFY(chart->Picture()->pixmap().width() > 400);
+        QVERIFY(chart->Picture()->Picture().width() > 400);
         SaveGrab(*chart, "chart_daily");
 
         chart->KindButton(ChartKind::Monthly)->click();
@@ -334,12 +334,43 @@ private Q_SLOTS:
         QVERIFY(quotes_->FindDetailWindow("sh600000") == nullptr);
     }
 
+    // The frame sizes the picture window (by the window system where it can,
+    // here by hand); the picture fills the new room, centred, and the size
+    // stays when "Ｋ" shows the window again.
+    void thePictureWindowSizesByItsEdges() {
+        StockDetailWindow* window = Open("sh600000");
+        window->move(100, 100);
+        window->ShowChartImage();
+        ChartImageWindow* chart = window->findChild<ChartImageWindow*>();
+        QTRY_VERIFY(!chart->Picture()->Picture().isNull());
+        QCOMPARE(chart->Picture()->geometry(), QRect(2, 27, 552, 295));
+
+        // A press on the picture far from the edges neither drags nor sizes.
+        Drag(chart, QPoint(300, 150), QPoint(340, 190));
+        QCOMPARE(chart->geometry(), QRect(100, 409, 556, 322));
+        Drag(chart, QPoint(553, 319), QPoint(697, 424));  // the bottom-right corner
+        QCOMPARE(chart->geometry(), QRect(100, 409, 700, 427));
+        QCOMPARE(chart->Picture()->geometry(), QRect(2, 27, 696, 400));
+        const QSize picture = chart->Picture()->Picture().size();
+        const QRect shown = chart->Picture()->PictureRect();
+        QVERIFY(shown.width() == 696 || shown.height() == 400);
+        QVERIFY(std::abs(shown.width() * picture.height() - shown.height() * picture.width()) <
+                std::max(picture.width(), picture.height()));
+        QCOMPARE(shown.center(), QRect(0, 0, 696, 400).center());
+        SaveGrab(*chart, "chart_resized");
+
+        Drag(chart, QPoint(2, 200), QPoint(600, 200));  // the left edge, to the least width
+        QCOMPARE(chart->geometry(), QRect(600, 409, 200, 427));
+        window->ShowChartImage();
+        QCOMPARE(chart->geometry(), QRect(100, 409, 200, 427));
+    }
+
     void aMissingPictureLeavesTheAreaEmpty() {
         StockDetailWindow* window = Open("sh699999");
         window->ShowChartImage();
         ChartImageWindow* chart = window->findChild<ChartImageWindow*>();
         QTRY_VERIFY(LogHas("/newchart/daily/n/sh699999.gif"));
-        QTRY_VERIFY(chart->Picture()->pixmap().isNull());
+        QTRY_VERIFY(chart->Picture()->Picture().isNull());
     }
 
     void closingStopsTheWorkerWhileTheSimulatorStalls() {
@@ -373,6 +404,17 @@ private:
         QWheelEvent down(QPointF(100, 100), window->mapToGlobal(QPointF(100, 100)), {},
                          QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QApplication::sendEvent(window, &down);
+    }
+    // A left press at from, a move to to and the release there (window pixels).
+    static void Drag(QWidget* window, QPoint from, QPoint to) {
+        const auto send = [window](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(at), QPointF(window->mapToGlobal(at)), Qt::LeftButton,
+                              held, {});
+            QApplication::sendEvent(window, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, {});
     }
     StockDetailWindow* Open(const std::string& key) {
         windows_->OpenDetailWindow(key, nullptr);
