@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "tests/support/stop_timing.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 
@@ -73,6 +74,7 @@ TEST_F(ChartPictureDownloadTest, AFailedFetchGivesNoBytesAndAStopGivesNoAnswer) 
     download.Start(ChartKind::Daily, "sh600000", Keep());
     EXPECT_EQ(Wait(), "");
 
+    const OnlyTheStopIsPrompt bounds;
     TestHttpServer stalling;
     stalling.ServeStall("/newchart/daily/n/sh600000.gif");
     UseServer(stalling);
@@ -81,6 +83,6 @@ TEST_F(ChartPictureDownloadTest, AFailedFetchGivesNoBytesAndAStopGivesNoAnswer) 
     for (int i = 0; i < 3000 && stalling.RequestCount() == 0; ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(stalling.RequestCount(), 1u);
-    download.Stop();
+    EXPECT_LT(TimeOf([&] { download.Stop(); }), kPromptly);
     EXPECT_FALSE(answer_.has_value());
 }

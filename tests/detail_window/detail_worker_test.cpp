@@ -17,6 +17,7 @@
 #include "base/gbk_text.h"
 #include "base/service_settings.h"
 #include "tests/support/quote_test_lines.h"
+#include "tests/support/stop_timing.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 
@@ -168,16 +169,18 @@ TEST_F(DetailWorkerTest,
 }
 
 TEST_F(DetailWorkerTest, StopsAtOnceInARequestAndInTheWait) {
+    const OnlyTheStopIsPrompt bounds;
     TestHttpServer stalling;
     stalling.ServeStall("/hq/minute/sh600000");
     DetailWorkerSettings settings = Settings(1h);
+    settings.requestDeadline = kOtherBounds;
     settings.historyTemplate = stalling.Url("/hq/minute/***ID***");
     settings.moneyFlowTemplate = server_.Url(kMoneyTemplate);
     {
         DetailWorker worker(log_, settings);
         worker.Start("sh600000");
         ASSERT_TRUE(WaitForRequests(stalling, 1));
-        worker.Stop();
+        EXPECT_LT(TimeOf([&] { worker.Stop(); }), kPromptly);
     }
     EXPECT_TRUE(log_.Histories().empty());
     EXPECT_EQ(server_.RequestCount(), 0u);
@@ -186,7 +189,7 @@ TEST_F(DetailWorkerTest, StopsAtOnceInARequestAndInTheWait) {
     DetailWorker waiting(log_, settings);
     waiting.Start("sh600000");
     ASSERT_TRUE(log_.WaitForFlows(1));
-    waiting.Stop();  // the hour's wait ends at once
+    EXPECT_LT(TimeOf([&] { waiting.Stop(); }), kPromptly);  // the hour's wait ends at once
     EXPECT_EQ(server_.RequestCount(), 1u);
 }
 

@@ -20,6 +20,7 @@
 #include "tests/support/market_process.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/quote_test_lines.h"
+#include "tests/support/stop_timing.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/widget_test_main.h"
 #include "ui_common/owner_draw_button.h"
@@ -374,21 +375,19 @@ private Q_SLOTS:
     }
 
     void closingStopsTheWorkerWhileTheSimulatorStalls() {
-        // Without the stop the history request would wait for an hour.
-        HttpDownloader::Limits limits;
-        limits.textStall = std::chrono::hours(1);
-        HttpDownloader::SetDefaultLimits(limits);
-        std::string answer;
-        HttpDownloader().FetchText(
-            market_->Base() + "/_control/fault?kind=silent&path=/hq/minute/sz300750&count=1",
-            answer);
-        QCOMPARE(answer, std::string("ok\n"));
-        StockDetailWindow* window = Open("sz300750");
+        // Only the stop can end the silent history request within kPromptly.
+        const OnlyTheStopIsPrompt bounds;
+        DetailWorkerSettings settings;
+        settings.requestDeadline = kOtherBounds;
+        DetailWindows windows(*quotes_, {}, settings);
+        Control("kind=silent&path=/hq/minute/sz300750&count=1");
+        windows.OpenDetailWindow("sz300750", nullptr);
+        StockDetailWindow* window = windows.OpenWindows().at(0);
         QTRY_VERIFY(LogHas("/hq/minute/sz300750"));
-        window->close();
-        QVERIFY(windows_->OpenWindows().empty() || !windows_->OpenWindows().at(0)->isVisible());
+        const auto closing = TimeOf([&] { window->close(); });
+        QVERIFY2(closing < kPromptly, "the close waited for the request");
+        QVERIFY(windows.OpenWindows().empty() || !windows.OpenWindows().at(0)->isVisible());
         QVERIFY(quotes_->FindDetailWindow("sz300750") == nullptr);
-        HttpDownloader::SetDefaultLimits({});
     }
 
 private:
