@@ -172,7 +172,7 @@ TEST_F(DetailWorkerTest, StopsAtOnceInARequestAndInTheWait) {
     const OnlyTheStopIsPrompt bounds;
     TestHttpServer stalling;
     stalling.ServeStall("/hq/minute/sh600000");
-    DetailWorkerSettings settings = Settings(1h);
+    DetailWorkerSettings settings = Settings(kOtherBounds);
     settings.requestDeadline = kOtherBounds;
     settings.historyTemplate = stalling.Url("/hq/minute/***ID***");
     settings.moneyFlowTemplate = server_.Url(kMoneyTemplate);
@@ -189,7 +189,7 @@ TEST_F(DetailWorkerTest, StopsAtOnceInARequestAndInTheWait) {
     DetailWorker waiting(log_, settings);
     waiting.Start("sh600000");
     ASSERT_TRUE(log_.WaitForFlows(1));
-    EXPECT_LT(TimeOf([&] { waiting.Stop(); }), kPromptly);  // the hour's wait ends at once
+    EXPECT_LT(TimeOf([&] { waiting.Stop(); }), kPromptly);  // the period's wait ends at once
     EXPECT_EQ(server_.RequestCount(), 1u);
 }
 
