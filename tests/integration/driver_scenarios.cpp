@@ -4,8 +4,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDialog>
-#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 
 #include "tests/integration/driver_widgets.h"
 #include "tests/integration/window_driver.h"
@@ -46,8 +46,8 @@ QWidget* DetailWindow() {
 QWidget* ChartPicture() {
     QWidget* window = VisibleWindow("ChartImageWindow");
     if (window == nullptr) return nullptr;
-    for (const QLabel* label : window->findChildren<QLabel*>()) {
-        if (!label->pixmap().isNull()) return window;
+    for (const QWidget* child : window->findChildren<QWidget*>()) {
+        if (!child->property("picture").value<QPixmap>().isNull()) return window;
     }
     return nullptr;
 }
