@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -225,7 +226,8 @@ TEST_F(PollTest, ACycleIsAnsweredOnlyWhenQuotesArrive) {
 }
 
 // Windows come and go while the poll dispatches: after Detach the poll never
-// touches a window again (a sanitizer build sees any late call).
+// touches a window again, and the slot of a code no list polls is freed
+// under the poll's feet (a sanitizer build sees any late call or race).
 TEST_F(PollTest, DetachedWindowsAreNeverCalledAgain) {
     struct Window : DetailWindowListener {
         void UpdateFromSeries(const MinuteSeries& series, int) override { last = series.current; }
@@ -238,14 +240,20 @@ TEST_F(PollTest, DetachedWindowsAreNeverCalledAgain) {
     // build's slower requests must not reach.
     QuotePoll& poll = Poll(300ms);
     poll.Start();
+    const auto quotesOf = [this](const std::string& code) {
+        const std::vector<std::string> stored = recorder.Quotes();
+        return std::count(stored.begin(), stored.end(), code);
+    };
     for (int i = 0; i < 50; ++i) {
-        const std::size_t seen = recorder.Quotes().size();
+        const std::string code = i % 2 == 0 ? "sh600000" : "sz000001";
+        const auto seen = quotesOf(code);
         auto window = std::make_unique<Window>();
-        quotes.Follow("sh600000", window.get());
-        ASSERT_TRUE(Eventually([&] { return recorder.Quotes().size() > seen; }));
+        quotes.Follow(code, window.get());
+        ASSERT_TRUE(Eventually([&] { return quotesOf(code) > seen; }));
         quotes.Detach(window.get());
         window.reset();
     }
+    EXPECT_EQ(quotes.PollList(), std::vector<std::string>{"sh600000"});
 }
 
 // After one good answer the quote service misbehaves: the stored quote stays,
