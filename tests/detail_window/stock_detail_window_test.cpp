@@ -1,8 +1,9 @@
 // Detail windows against the market simulator in a temporary working folder:
 // sizes and modes, the caption before and after data, the service that
-// raises an open window, the wheel, closing with the picture window, the
-// picture itself, a close while the simulator stalls, and the public services
-// standing in for a settings page without templates.
+// raises an open window top-most, the wheel and the quote slots it gives
+// back, a full quote manager, closing with the picture window, the picture
+// itself and the picture window's size, a close while the simulator stalls,
+// and the public services standing in for a settings page without templates.
 #include "detail_window/stock_detail_window.h"
 
 #include <QMenu>
