@@ -13,7 +13,6 @@
 #include "analysis/desktop_open.h"
 #include "analysis/low_drop_screening.h"
 #include "analysis/monitoring_files.h"
-#include "analysis/table_import.h"
 #include "base/atomic_file.h"
 #include "base/china_time.h"
 #include "base/number_format.h"
@@ -29,6 +28,8 @@
 namespace {
 
 const QString kTitle = QStringLiteral("股价分析");
+// The stock directory file, below the working folder.
+constexpr const char* kDirectoryFile = "data/gpid.dat";
 const QString kMessageCaption = QStringLiteral("Quovix");
 
 // Result texts end their lines with CR LF, as the files do.
@@ -272,24 +273,52 @@ void AnalysisDialog::ScreenTable() {
 }
 
 void AnalysisDialog::ImportTable() {
-    RunJob([this, table = TablePath(folder_, Date()), target = folder_ + "data/gpid.dat"] {
-        const TableImport result = ::ImportTable(table, target);
-        return [this, result] {
-            switch (result) {
-                case TableImport::kDone:
-                    result_->setPlainText(QStringLiteral("处理完成"));
-                    if (reloadDirectory_) reloadDirectory_();
-                    break;
-                case TableImport::kNoRows:
-                    result_->setPlainText(QStringLiteral("表中没有股票, data/gpid.dat 未改变"));
-                    break;
-                case TableImport::kReadOnly:
-                case TableImport::kCannotWrite:
-                    result_->setPlainText(QStringLiteral("data/gpid.dat 不能写入, 未改变"));
-                    break;
-            }
-        };
+    RunJob([this, table = TablePath(folder_, Date())] {
+        TableImportPlan plan = PlanTableImport(table, DirectoryPath());
+        return [this, plan = std::move(plan)] { ConfirmImport(plan); };
     });
+}
+
+std::string AnalysisDialog::DirectoryPath() const {
+    return folder_ + kDirectoryFile;
+}
+
+void AnalysisDialog::ConfirmImport(const TableImportPlan& plan) {
+    if (plan.Shrinks() &&
+        !AskQuestion(this, kMessageCaption,
+                     QStringLiteral("表中只有%1只股票, 现在的股票列表(data/gpid.dat)有%2只。"
+                                    "仍要用它替换股票列表吗? 原文件会保留为 data/gpid.dat.bak。")
+                         .arg(plan.rows.size())
+                         .arg(plan.currentStocks))) {
+        result_->setPlainText(QStringLiteral("data/gpid.dat 未改变"));
+        return;
+    }
+    RunJob([this, rows = plan.rows] {
+        const TableImport result = ::ImportTable(rows, DirectoryPath());
+        const bool updateReplaces =
+            result == TableImport::kDone && UpdateListReplaces(folder_, kDirectoryFile);
+        return [this, result, updateReplaces] { ShowImport(result, updateReplaces); };
+    });
+}
+
+void AnalysisDialog::ShowImport(TableImport result, bool updateReplaces) {
+    switch (result) {
+        case TableImport::kDone:
+            result_->setPlainText(
+                updateReplaces
+                    ? QStringLiteral("处理完成\n更新列表(data/main.htm)含有 data/gpid.dat: "
+                                     "下次启动时更新服务器的股票列表将替换导入的列表。")
+                    : QStringLiteral("处理完成"));
+            if (reloadDirectory_) reloadDirectory_();
+            break;
+        case TableImport::kNoRows:
+            result_->setPlainText(QStringLiteral("表中没有股票, data/gpid.dat 未改变"));
+            break;
+        case TableImport::kReadOnly:
+        case TableImport::kCannotWrite:
+            result_->setPlainText(QStringLiteral("data/gpid.dat 不能写入, 未改变"));
+            break;
+    }
 }
 
 void AnalysisDialog::OpenSelected() {

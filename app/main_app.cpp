@@ -7,10 +7,10 @@
 
 #include "app/about_dialog.h"
 #include "app/launch_arguments.h"
-#include "stock_hall/stock_hall_window.h"
 #include "base/gbk_text.h"
 #include "base/program_paths.h"
 #include "base/section_file.h"
+#include "stock_hall/stock_hall_window.h"
 #include "ui_common/message_box.h"
 #include "ui_common/shared_resources.h"
 #include "watchlist_window/main_window.h"
@@ -69,6 +69,7 @@ bool MainApp::Start() {
 
 void MainApp::ReloadDirectory() {
     directory_.Load(GetProgramFolder() + "data/gpid.dat");
+    if (hall_ != nullptr) hall_->DirectoryReloaded();
 }
 
 int MainApp::Run() {
@@ -88,6 +89,7 @@ int MainApp::Run() {
             const DetailOpener* opener = hall;
             QObject::connect(hall, &QObject::destroyed, parent,
                              [this, opener] { detailWindows_.ForgetOpener(opener); });
+            hall_ = hall;
             return hall;
         }});
     analysis_.Attach(*window_);

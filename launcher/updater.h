@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "common/progress_view.h"
-#include "launcher/update_list.h"
+#include "common/update_list.h"
 
 class Updater {
 public:
@@ -21,7 +21,7 @@ public:
     void Run();
 
     // Paths below the program folder.
-    static constexpr const char* kPagePath = "data/main.htm";
+    static constexpr const char* kPagePath = kSettingsPagePath;
     static constexpr const char* kDownloadPath = "data/data_tmp.dat";
     static constexpr const char* kExtractPath = "data/data_tmp.unz";
 

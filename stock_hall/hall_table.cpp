@@ -6,7 +6,7 @@
 #include "quotes/stock_quote.h"
 #include "stock_hall/quote_answer.h"
 
-std::vector<HallRecord> HallRecordsOf(std::string_view answer, const StockDirectory& directory) {
+std::vector<HallRecord> HallRecordsOf(std::string_view answer, const DirectoryContent& directory) {
     std::vector<HallRecord> records;
     StockQuote quote;
     ForEachQuoteLine(answer, quote, [&](const StockQuote& line) {

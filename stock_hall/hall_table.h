@@ -9,7 +9,7 @@
 
 #include "quote_list/quote_row_table.h"
 
-class StockDirectory;
+class DirectoryContent;
 
 struct HallRecord {
     std::string code;      // the StockCode of the answer line
@@ -21,7 +21,7 @@ struct HallRecord {
 // The records of one answer of the quote service: every line of a well-formed
 // code that names a stock (a code the service does not know has an empty
 // name), in order.
-std::vector<HallRecord> HallRecordsOf(std::string_view answer, const StockDirectory& directory);
+std::vector<HallRecord> HallRecordsOf(std::string_view answer, const DirectoryContent& directory);
 
 class HallTable {
 public:

@@ -60,8 +60,7 @@ StockHallWindow::StockHallWindow(StockDirectory& directory, DetailWindowService&
       directory_(directory),
       detailWindows_(detailWindows),
       addStock_(std::move(addStock)),
-      requestMainForceRefresh_(std::move(requestMainForceRefresh)),
-      pass_(directory, *this) {
+      requestMainForceRefresh_(std::move(requestMainForceRefresh)) {
     UseDialogBackground(this);
     setFont(ListFont());
     CreateControls();
@@ -75,7 +74,7 @@ StockHallWindow::StockHallWindow(StockDirectory& directory, DetailWindowService&
 }
 
 StockHallWindow::~StockHallWindow() {
-    pass_.Stop();
+    pass_.reset();
 }
 
 void StockHallWindow::CreateControls() {
@@ -197,7 +196,7 @@ void StockHallWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void StockHallWindow::closeEvent(QCloseEvent* event) {
-    pass_.Stop();
+    if (pass_) pass_->Stop();
     QWidget::closeEvent(event);
 }
 
@@ -213,11 +212,13 @@ void StockHallWindow::Refresh() {
           static_cast<QWidget*>(codeSearch_)})
         control->setEnabled(false);
     if (requestMainForceRefresh_) requestMainForceRefresh_();
-    pass_.Stop();
+    pass_.reset();
     ++passNumber_;
     list_->Model().ShowRows({});
     table_.Clear();
-    pass_.Start(passNumber_, DefaultHallPassSettings());
+    HallPassListener& listener = *this;
+    pass_ = std::make_unique<HallPass>(directory_, DefaultMarketPassSettings(), listener);
+    pass_->Start(passNumber_);
 }
 
 void StockHallWindow::HallBatchArrived(int pass, std::vector<HallRecord> records) {
@@ -329,9 +330,11 @@ void StockHallWindow::ExportList() {
 }
 
 void StockHallWindow::DirectoryBuilt(const std::string& path) {
-    // No pass reads the directory while it is loaded again.
-    pass_.Stop();
     directory_.Load(path);
+    DirectoryReloaded();
+}
+
+void StockHallWindow::DirectoryReloaded() {
     bootstrap_->setVisible(directory_.Count() == 0);
     FillCategories();
     Refresh();

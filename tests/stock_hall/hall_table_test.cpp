@@ -21,7 +21,7 @@ TEST(HallTableTest, AnAnswerGivesARecordForEveryNamedStockInOrder) {
                                "var hq_str_sys_auth=\"FAILED\";\n" +
                                QuoteLine("sh600000", "14:59:58", 10.5) + "\r\n" +
                                QuoteLine("sz300999", "14:59:58", 3) + "\n";
-    const std::vector<HallRecord> records = HallRecordsOf(answer, directory);
+    const std::vector<HallRecord> records = HallRecordsOf(answer, *directory.Content());
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].code, "sz000002");
     EXPECT_EQ(records[0].industry, "") << "its directory entry has none";

@@ -1,6 +1,7 @@
 #pragma once
-// Takes the text of every message box while it lives, so no test faces a
-// modal box; "caption|text" in captionedTexts.
+// Takes the text of every message box and question while it lives, so no
+// test faces a modal box; "caption|text" in captionedTexts. A question is
+// answered No unless SetNextAnswer(true) came before it.
 #include <QStringList>
 
 #include "ui_common/message_box.h"
@@ -13,7 +14,10 @@ public:
             captionedTexts << caption + "|" + text;
         });
     }
-    ~MessageRecorder() { SetMessageHook({}); }
+    ~MessageRecorder() {
+        SetMessageHook({});
+        SetNextAnswer(false);
+    }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
