@@ -67,9 +67,9 @@ TEST(EndToEndTest, TheDemoFromTheUpdateToAFilledDetailWindow) {
 
     // Every step of the newcomer passed, in qvmain started by qvstart.
     std::map<std::string, std::string> passed = PassedSteps(report);
-    for (const char* step : {"main-window", "add-stock", "prices", "alert", "detail-window",
-                             "chart-picture", "display_settings", "analysis_dialog", "stock-hall",
-                             "alert-log", "done"}) {
+    for (const char* step :
+         {"main-window", "add-stock", "prices", "alert", "detail-window", "chart-picture",
+          "display_settings", "analysis_dialog", "stock-hall", "alert-log", "done"}) {
         EXPECT_TRUE(passed.contains(std::string("qvmain ") + step)) << step << "\n" << report;
     }
     EXPECT_EQ(passed["qvmain simulated-mark"], "Quovix(主窗口) - 模拟行情");
