@@ -102,8 +102,8 @@ void WatchlistTab::AddToWatchlist() {
 }
 
 void WatchlistTab::AddStock(const std::string& code) {
-    const std::optional<StockEdit> edit =
-        RunStockEditDialog("add", code, directory_, changes_.Of(ToStockCode(code)), window_);
+    const std::optional<StockEdit> edit = RunStockEditDialog(
+        StockEditMode::kAdd, code, directory_, changes_.Of(ToStockCode(code)), window_);
     if (!edit) return;
     changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
     const Watchlist::AddedRow added = watchlist_.AddEntry(edit->entry);
@@ -123,8 +123,9 @@ void WatchlistTab::ModifySelected() {
         return;
     }
     const std::string& current = watchlist_.Rows().Text(row, kColName);
-    const std::optional<StockEdit> edit = RunStockEditDialog(
-        "modify", current, directory_, changes_.Of(GbkAsciiLower(EntryCode(current))), window_);
+    const std::optional<StockEdit> edit =
+        RunStockEditDialog(StockEditMode::kModify, current, directory_,
+                           changes_.Of(GbkAsciiLower(EntryCode(current))), window_);
     if (!edit || !watchlist_.ModifyEntry(row, edit->entry)) return;
     changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
     list_->Model().CellsChanged({row}, kColCode, kColName);
