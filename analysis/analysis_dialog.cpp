@@ -18,6 +18,7 @@
 #include "base/number_format.h"
 #include "base/program_paths.h"
 #include "base/section_file.h"
+#include "base/settings_keys.h"
 #include "base/text_utils.h"
 #include "detail_window/wheel_step.h"
 #include "quotes/snapshot.h"
@@ -62,7 +63,7 @@ AnalysisDialog::AnalysisDialog(const StockDirectory& directory, SharedMinuteLibr
 
     SectionFile config;
     config.Load(folder_ + "config.ini");
-    const std::string date = config.GetValue("[GJFX_FILE_TIME_ID]");
+    const std::string date = config.GetValue(kAnalysisDateKey);
     if (date.empty() || date == "none" || date == "NONE")
         SetToday();
     else

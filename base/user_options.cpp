@@ -4,6 +4,7 @@
 
 #include "base/atomic_file.h"
 #include "base/section_file.h"
+#include "base/settings_keys.h"
 #include "base/text_utils.h"
 
 namespace {
@@ -21,9 +22,9 @@ UserOptions ReadUserOptions() {
     SectionFile file;
     file.Load(kPath);
     UserOptions options;
-    options.notify = Flag(file, "[NOTIFY]", options.notify);
-    options.alertSound = Flag(file, "[ALERT_SOUND]", options.alertSound);
-    const std::string seconds = file.GetValue("[POLL_SECONDS]");
+    options.notify = Flag(file, kNotifyKey, options.notify);
+    options.alertSound = Flag(file, kAlertSoundKey, options.alertSound);
+    const std::string seconds = file.GetValue(kPollSecondsKey);
     if (!seconds.empty()) {
         options.pollSeconds = std::clamp(ParseInt(seconds), UserOptions::kMinPollSeconds,
                                          UserOptions::kMaxPollSeconds);
@@ -32,9 +33,8 @@ UserOptions ReadUserOptions() {
 }
 
 bool WriteUserOptions(const UserOptions& options) {
-    const std::string text = std::string("[NOTIFY]\r\n") + (options.notify ? "1" : "0") +
-                             "\r\n[ALERT_SOUND]\r\n" + (options.alertSound ? "1" : "0") +
-                             "\r\n[POLL_SECONDS]\r\n" + std::to_string(options.pollSeconds) +
-                             "\r\n";
+    const std::string text = KeyLines(kNotifyKey, options.notify ? "1" : "0") +
+                             KeyLines(kAlertSoundKey, options.alertSound ? "1" : "0") +
+                             KeyLines(kPollSecondsKey, std::to_string(options.pollSeconds));
     return WriteFileAtomically(kPath, text);
 }
