@@ -7,10 +7,10 @@
 
 #include "app/about_dialog.h"
 #include "app/launch_arguments.h"
-#include "stock_hall/stock_hall_window.h"
 #include "base/gbk_text.h"
 #include "base/program_paths.h"
 #include "base/section_file.h"
+#include "stock_hall/stock_hall_window.h"
 #include "ui_common/message_box.h"
 #include "ui_common/shared_resources.h"
 #include "watchlist_window/main_window.h"
@@ -27,7 +27,11 @@ MainApp::MainApp(QStringList arguments, QString instanceName)
                      [this](const std::string& code) {
                          if (window_ != nullptr) window_->AddStock(code);
                      }),
-      analysis_(directory_, detailWindows_, [this] { ReloadDirectory(); }) {}
+      analysis_(directory_, detailWindows_, [this] { ReloadDirectory(); }) {
+    detailWindows_.SetRecordTrade([this](const std::string& code) {
+        if (window_ != nullptr) window_->RecordTrade(code);
+    });
+}
 
 MainApp::~MainApp() = default;
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "base/atomic_file.h"
+#include "base/key_line_file.h"
+#include "base/number_format.h"
 #include "base/section_file.h"
 #include "base/text_utils.h"
 
@@ -13,6 +14,19 @@ constexpr char kPath[] = "data/quovix.ini";
 bool Flag(SectionFile& file, const char* key, bool fallback) {
     const std::string value = file.GetValue(key);
     return value.empty() ? fallback : value != "0";
+}
+
+double Amount(SectionFile& file, const char* key, double fallback) {
+    const std::string value = file.GetValue(key);
+    return value.empty() ? fallback : std::max(ParseDouble(value), 0.0);
+}
+
+// Enough digits for rates such as 0.00854 %, without trailing zeros.
+std::string AmountText(double value) {
+    std::string text = FormatFixed(value, 6);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
 }
 
 }  // namespace
@@ -32,9 +46,35 @@ UserOptions ReadUserOptions() {
 }
 
 bool WriteUserOptions(const UserOptions& options) {
-    const std::string text = std::string("[NOTIFY]\r\n") + (options.notify ? "1" : "0") +
-                             "\r\n[ALERT_SOUND]\r\n" + (options.alertSound ? "1" : "0") +
-                             "\r\n[POLL_SECONDS]\r\n" + std::to_string(options.pollSeconds) +
-                             "\r\n";
-    return WriteFileAtomically(kPath, text);
+    return UpdateKeyLines(kPath, {{"[NOTIFY]", options.notify ? "1" : "0"},
+                                  {"[ALERT_SOUND]", options.alertSound ? "1" : "0"},
+                                  {"[POLL_SECONDS]", std::to_string(options.pollSeconds)}});
+}
+
+TradeFeeOptions ReadTradeFeeOptions() {
+    SectionFile file;
+    file.Load(kPath);
+    TradeFeeOptions options;
+    options.commissionPercent = Amount(file, "[COMMISSION_PERCENT]", options.commissionPercent);
+    options.commissionMinimum = Amount(file, "[COMMISSION_MINIMUM]", options.commissionMinimum);
+    options.stampDutyPercent = Amount(file, "[STAMP_DUTY_PERCENT]", options.stampDutyPercent);
+    options.transferPercent = Amount(file, "[TRANSFER_FEE_PERCENT]", options.transferPercent);
+    return options;
+}
+
+bool WriteTradeFeeOptions(const TradeFeeOptions& options) {
+    return UpdateKeyLines(kPath, {{"[COMMISSION_PERCENT]", AmountText(options.commissionPercent)},
+                                  {"[COMMISSION_MINIMUM]", AmountText(options.commissionMinimum)},
+                                  {"[STAMP_DUTY_PERCENT]", AmountText(options.stampDutyPercent)},
+                                  {"[TRANSFER_FEE_PERCENT]", AmountText(options.transferPercent)}});
+}
+
+std::string ReadUserOption(const std::string& key) {
+    SectionFile file;
+    file.Load(kPath);
+    return file.GetValue(key);
+}
+
+bool WriteUserOption(const std::string& key, const std::string& value) {
+    return UpdateKeyLines(kPath, {{key, value}});
 }
