@@ -66,7 +66,14 @@ std::vector<Trade> PortfolioBook::TradesWith(const std::string& code, std::int64
 }
 
 void PortfolioBook::Insert(std::int64_t id, const Trade& trade) {
-    Position& position = positions_[trade.code];
+    const auto [entry, added] = positions_.try_emplace(trade.code);
+    Position& position = entry->second;
+    // A new position starts at the stock's last price, when one came.
+    if (const auto quote = lastQuotes_.find(trade.code); added && quote != lastQuotes_.end()) {
+        position.previousClose = quote->second.previousClose;
+        position.price = quote->second.price;
+        position.priced = true;
+    }
     // After every trade of the same moment: entry order breaks ties.
     const auto at =
         std::upper_bound(position.trades.begin(), position.trades.end(), trade, TradedBefore);
@@ -178,6 +185,7 @@ bool PortfolioBook::SetToday(const std::string& today) {
 }
 
 bool PortfolioBook::SetQuote(const std::string& code, double previousClose, double price) {
+    lastQuotes_[code] = {previousClose, price};
     const auto found = positions_.find(code);
     if (found == positions_.end()) return false;
     Position& position = found->second;

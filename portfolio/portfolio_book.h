@@ -75,7 +75,7 @@ public:
     // every position (true).
     bool SetToday(const std::string& today);
     // A quote of code: its figures at this price. False when code has no
-    // position (nothing to refigure).
+    // position (nothing to refigure); the price is kept for its first trade.
     bool SetQuote(const std::string& code, double previousClose, double price);
     PortfolioTotals Totals() const;
 
@@ -92,5 +92,10 @@ private:
 
     TradeStore store_;
     std::map<std::string, Position> positions_;
+    struct LastQuote {
+        double previousClose = 0;
+        double price = 0;
+    };
+    std::map<std::string, LastQuote> lastQuotes_;
     std::string today_;
 };

@@ -105,7 +105,12 @@ TEST_F(PortfolioBookTest, FiguresAndTotalsFollowThePrices) {
 
     // No prices yet: only the closed position's realised profit is known.
     EXPECT_EQ(book_.Totals(), (PortfolioTotals{0, 0, 100 - 10, 100 - 10}));
-    EXPECT_FALSE(book_.SetQuote("sh601398", 5, 5));  // no position
+    EXPECT_FALSE(book_.SetQuote("sh601398", 5, 5.5));  // no position yet
+    ASSERT_EQ(book_.Add(Make("sh601398", "2024-03-15", "10:00:00", TradeSide::Buy, 5, 100)).fault,
+              TradeFault::None);
+    EXPECT_NEAR(book_.PositionOf("sh601398")->figures.holdingProfit, 50 - 5, 1e-9);
+    ASSERT_EQ(book_.Remove(IdOf(book_, book_.PositionOf("sh601398")->trades[0])).fault,
+              TradeFault::None);
     ASSERT_TRUE(book_.SetQuote("sh600000", 10.5, 10.8));
     // sh600000: 400 shares, money in 10005 - (6600 - 5) = 3410.
     const HoldingFigures& figures = book_.PositionOf("sh600000")->figures;
