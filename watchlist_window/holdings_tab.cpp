@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "base/number_format.h"
+#include "quote_list/quote_list_delegate.h"
 #include "ui_common/shared_resources.h"
 #include "watchlist_window/holdings_model.h"
 #include "watchlist_window/portfolio.h"
@@ -59,6 +60,9 @@ HoldingsTab::HoldingsTab(Portfolio& portfolio, QWidget* parent)
     positions_->setObjectName(QStringLiteral("positions"));
     positions_->setModel(model_);
     LookLikeAList(positions_);
+    // Drawn as the quote lists are: stripes, a grey selection, red and green.
+    positions_->setItemDelegate(new QuoteListDelegate(positions_));
+    positions_->setShowGrid(false);
     totals_->setObjectName(QStringLiteral("holdingTotals"));
     trades_->setObjectName(QStringLiteral("trades"));
     LookLikeAList(trades_);

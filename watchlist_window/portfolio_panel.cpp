@@ -21,7 +21,7 @@ PortfolioPanel::PortfolioPanel(const StockDirectory& directory, QuoteManager& qu
     totals_->setObjectName(QStringLiteral("portfolioTotals"));
     connect(portfolio_, &Portfolio::Changed, this, [this](const std::string& code) {
         watchlist_.ShowHoldings(portfolio_->Book(), code);
-        totals_->Show(portfolio_->Book().Totals());
+        ShowTotals();
     });
     connect(portfolio_, &Portfolio::TradesChanged, this, &PortfolioPanel::FollowPositions);
     // A deleted watchlist row takes its code off the poll list: held, it
@@ -52,9 +52,16 @@ void PortfolioPanel::ApplyQuote(const std::string& code, const StockQuote& quote
     portfolio_->ApplyQuote(code, quote);
 }
 
+void PortfolioPanel::ShowTotals() {
+    totals_->Show(portfolio_->Book().Totals());
+    totals_->setVisible(!tabShown_ && !portfolio_->Book().Positions().empty());
+}
+
 int PortfolioPanel::LayOut(const QRect& tabArea, bool tabShown, const QRect& statusRow) {
     tab_->setGeometry(tabArea);
     tab_->setVisible(tabShown);
+    tabShown_ = tabShown;
+    ShowTotals();
     const int width = std::min(totals_->ReservedWidth(), statusRow.width());
     totals_->setGeometry(statusRow.right() + 1 - width, statusRow.top(), width, statusRow.height());
     return totals_->x();

@@ -34,15 +34,19 @@ public:
     void ApplyQuote(const std::string& code, const StockQuote& quote);
 
     // The tab over tabArea when shown; the totals at the right end of the
-    // status row. Returns the totals' left edge.
+    // status row. Returns the left edge of what the totals take.
     int LayOut(const QRect& tabArea, bool tabShown, const QRect& statusRow);
 
 private:
     void FollowPositions();
+    // The totals show while the user holds or held stocks, and not over the
+    // holdings tab, which has its own.
+    void ShowTotals();
 
     QuoteManager& quotes_;
     WatchlistTab& watchlist_;
     Portfolio* portfolio_;
     HoldingsTab* tab_;
     PortfolioTotalsLabel* totals_;
+    bool tabShown_ = false;
 };
