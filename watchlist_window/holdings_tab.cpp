@@ -14,6 +14,7 @@
 #include "quote_list/quote_list_delegate.h"
 #include "ui_common/shared_resources.h"
 #include "watchlist_window/holdings_model.h"
+#include "watchlist_window/holdings_table.h"
 #include "watchlist_window/portfolio.h"
 #include "watchlist_window/portfolio_totals_label.h"
 
@@ -63,6 +64,9 @@ HoldingsTab::HoldingsTab(Portfolio& portfolio, QWidget* parent)
     // Drawn as the quote lists are: stripes, a grey selection, red and green.
     positions_->setItemDelegate(new QuoteListDelegate(positions_));
     positions_->setShowGrid(false);
+    const int widths[kHoldingsColumns] = {70, 80, 70, 70, 60, 90, 80, 80, 70};
+    for (int column = 0; column < kHoldingsColumns; ++column)
+        positions_->horizontalHeader()->resizeSection(column, widths[column]);
     totals_->setObjectName(QStringLiteral("holdingTotals"));
     trades_->setObjectName(QStringLiteral("trades"));
     LookLikeAList(trades_);

@@ -42,6 +42,7 @@
 namespace {
 
 constexpr int kExitDelayMs = 100;
+constexpr int kFreshnessWidth = 170;
 
 void Message(QWidget* parent, const QString& text) {
     ShowMessage(parent, QStringLiteral("Quovix"), text);
@@ -157,9 +158,11 @@ void MainWindow::LayOut() {
     const int tickerX[] = {l + 3, l + 233, l + 463};
     for (std::size_t i = 0; i < tickers_.size(); ++i)
         tickers_[i]->setGeometry(tickerX[i], (b - 3) - 22, 220, 22);
+    // The freshness label keeps room for its longest text; the totals take the rest.
+    const int totalsFrom = l + 693 + kFreshnessWidth;
     const int totalsLeft =
         portfolio_->LayOut({l + 3, t + 33, inner, listBottom - (t + 33)}, tab == kTabHoldings,
-                           {l + 693, (b - 3) - 22, (r - 3) - (l + 693), 22});
+                           {totalsFrom, (b - 3) - 22, std::max(0, (r - 3) - totalsFrom), 22});
     pollState_->setGeometry(l + 693, (b - 3) - 22, std::max(0, totalsLeft - (l + 693)), 22);
     diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
     if (hall_ != nullptr) {
