@@ -94,6 +94,7 @@ HoldingsTab::HoldingsTab(Portfolio& portfolio, QWidget* parent)
                 ShowTrades();
             });
     connect(&portfolio_, &Portfolio::Changed, this, &HoldingsTab::Changed);
+    connect(&portfolio_, &Portfolio::TradesChanged, this, &HoldingsTab::ShowTrades);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {record, edit, remove, exportButton, importButton})
@@ -143,7 +144,6 @@ void HoldingsTab::Changed(const std::string& code) {
     const std::string chosen = model_->RowOf(shown) >= 0 ? shown : model_->CodeAt(0);
     if (model_->CodeAt(positions_->currentIndex().row()) != chosen) SelectCode(chosen);
     shownCode_ = chosen;
-    if (code.empty() || code == shownCode_) ShowTrades();
 }
 
 void HoldingsTab::ShowTrades() {
