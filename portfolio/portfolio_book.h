@@ -63,6 +63,8 @@ public:
     std::int64_t SharesHeld(const std::string& code) const;
     // Every trade, by date and time.
     std::vector<Trade> AllTrades() const;
+    // The trade of id, or none.
+    const Trade* Find(std::int64_t id) const;
 
     TradeChange Add(const Trade& trade);
     TradeChange Replace(std::int64_t id, const Trade& trade);
@@ -86,8 +88,6 @@ private:
                                   const Trade* added) const;
     bool Recorded(const Trade& trade, std::int64_t exceptId) const;
     void Insert(std::int64_t id, const Trade& trade);
-    // The trade of id, or none.
-    const Trade* Find(std::int64_t id) const;
     void Erase(std::int64_t id);
 
     TradeStore store_;

@@ -49,15 +49,6 @@ QString Portfolio::NameOf(const std::string& code) const {
     return stock != nullptr ? FromGbk(stock->name) : Ascii(code);
 }
 
-const Trade* Portfolio::TradeOf(std::int64_t id) const {
-    for (const auto& [code, position] : book_.Positions()) {
-        for (std::size_t i = 0; i < position.ids.size(); ++i) {
-            if (position.ids[i] == id) return &position.trades[i];
-        }
-    }
-    return nullptr;
-}
-
 QString Portfolio::Commit(const TradeChange& change) const {
     switch (change.fault) {
         case TradeFault::None:
@@ -100,7 +91,7 @@ void Portfolio::RecordTrade(const std::string& code) {
 }
 
 void Portfolio::EditTrade(std::int64_t id) {
-    const Trade* trade = TradeOf(id);
+    const Trade* trade = book_.Find(id);
     if (trade == nullptr) return;
     const std::string code = trade->code;
     TradeDialog dialog(
@@ -117,7 +108,7 @@ void Portfolio::EditTrade(std::int64_t id) {
 }
 
 void Portfolio::DeleteTrade(std::int64_t id) {
-    const Trade* trade = TradeOf(id);
+    const Trade* trade = book_.Find(id);
     if (trade == nullptr) return;
     const QString question =
         QStringLiteral("删除这笔交易吗?\n%1 %2 %3 %4 %5 股,价格 %6")

@@ -53,7 +53,6 @@ Q_SIGNALS:
 private:
     // "" when done, else the message that tells why not.
     QString Commit(const TradeChange& change) const;
-    const Trade* TradeOf(std::int64_t id) const;
 
     const StockDirectory& directory_;
     QWidget* window_;
