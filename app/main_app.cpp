@@ -28,7 +28,11 @@ MainApp::MainApp(QStringList arguments, QString instanceName)
                      [this](const std::string& code) {
                          if (window_ != nullptr) window_->AddStock(code);
                      }),
-      analysis_(directory_, detailWindows_, [this] { ReloadDirectory(); }) {}
+      analysis_(directory_, detailWindows_, [this] { ReloadDirectory(); }) {
+    detailWindows_.SetRecordTrade([this](const std::string& code) {
+        if (window_ != nullptr) window_->RecordTrade(code);
+    });
+}
 
 MainApp::~MainApp() = default;
 

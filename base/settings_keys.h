@@ -37,3 +37,10 @@ inline constexpr const char* kWindowRectKey = "[RECT]";
 inline constexpr const char* kNotifyKey = "[NOTIFY]";
 inline constexpr const char* kAlertSoundKey = "[ALERT_SOUND]";
 inline constexpr const char* kPollSecondsKey = "[POLL_SECONDS]";
+// The fees of a trade, in percent of its amount and in yuan.
+inline constexpr const char* kCommissionPercentKey = "[COMMISSION_PERCENT]";
+inline constexpr const char* kCommissionMinimumKey = "[COMMISSION_MINIMUM]";
+inline constexpr const char* kStampDutyPercentKey = "[STAMP_DUTY_PERCENT]";
+inline constexpr const char* kTransferFeePercentKey = "[TRANSFER_FEE_PERCENT]";
+// The optional columns shown in the watchlist ("key|key|").
+inline constexpr const char* kWatchlistColumnsKey = "[WATCHLIST_COLUMNS]";

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "base/atomic_file.h"
+#include "base/key_line_file.h"
+#include "base/number_format.h"
 #include "base/section_file.h"
 #include "base/settings_keys.h"
 #include "base/text_utils.h"
@@ -14,6 +15,19 @@ constexpr char kPath[] = "data/quovix.ini";
 bool Flag(SectionFile& file, const char* key, bool fallback) {
     const std::string value = file.GetValue(key);
     return value.empty() ? fallback : value != "0";
+}
+
+double Amount(SectionFile& file, const char* key, double fallback) {
+    const std::string value = file.GetValue(key);
+    return value.empty() ? fallback : std::max(ParseDouble(value), 0.0);
+}
+
+// Enough digits for rates such as 0.00854 %, without trailing zeros.
+std::string AmountText(double value) {
+    std::string text = FormatFixed(value, 6);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
 }
 
 }  // namespace
@@ -33,8 +47,35 @@ UserOptions ReadUserOptions() {
 }
 
 bool WriteUserOptions(const UserOptions& options) {
-    const std::string text = KeyLines(kNotifyKey, options.notify ? "1" : "0") +
-                             KeyLines(kAlertSoundKey, options.alertSound ? "1" : "0") +
-                             KeyLines(kPollSecondsKey, std::to_string(options.pollSeconds));
-    return WriteFileAtomically(kPath, text);
+    return UpdateKeyLines(kPath, {{kNotifyKey, options.notify ? "1" : "0"},
+                                  {kAlertSoundKey, options.alertSound ? "1" : "0"},
+                                  {kPollSecondsKey, std::to_string(options.pollSeconds)}});
+}
+
+TradeFeeOptions ReadTradeFeeOptions() {
+    SectionFile file;
+    file.Load(kPath);
+    TradeFeeOptions options;
+    options.commissionPercent = Amount(file, kCommissionPercentKey, options.commissionPercent);
+    options.commissionMinimum = Amount(file, kCommissionMinimumKey, options.commissionMinimum);
+    options.stampDutyPercent = Amount(file, kStampDutyPercentKey, options.stampDutyPercent);
+    options.transferPercent = Amount(file, kTransferFeePercentKey, options.transferPercent);
+    return options;
+}
+
+bool WriteTradeFeeOptions(const TradeFeeOptions& options) {
+    return UpdateKeyLines(kPath, {{kCommissionPercentKey, AmountText(options.commissionPercent)},
+                                  {kCommissionMinimumKey, AmountText(options.commissionMinimum)},
+                                  {kStampDutyPercentKey, AmountText(options.stampDutyPercent)},
+                                  {kTransferFeePercentKey, AmountText(options.transferPercent)}});
+}
+
+std::string ReadUserOption(const std::string& key) {
+    SectionFile file;
+    file.Load(kPath);
+    return file.GetValue(key);
+}
+
+bool WriteUserOption(const std::string& key, const std::string& value) {
+    return UpdateKeyLines(kPath, {{key, value}});
 }

@@ -34,6 +34,7 @@
 #include "watchlist_window/alert_log_window.h"
 #include "watchlist_window/desktop_notifier.h"
 #include "watchlist_window/diagnostics_panel.h"
+#include "watchlist_window/portfolio_panel.h"
 #include "watchlist_window/stock_entry_form.h"
 #include "watchlist_window/tray_icon.h"
 #include "watchlist_window/watchlist_tab.h"
@@ -41,6 +42,7 @@
 namespace {
 
 constexpr int kExitDelayMs = 100;
+constexpr int kFreshnessWidth = 170;
 
 void Message(QWidget* parent, const QString& text) {
     ShowMessage(parent, QStringLiteral("Quovix"), text);
@@ -69,6 +71,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     LayOut();
 
     watchlist_->LoadAndFollow();
+    portfolio_->Open();
     auto* quoteSignals = new QuoteSignals(parts_.quotes, this);
     connect(quoteSignals, &QuoteSignals::QuoteStored, this, &MainWindow::ApplyQuote);
     connect(quoteSignals, &QuoteSignals::PollStatus, diagnostics_,
@@ -92,6 +95,7 @@ void MainWindow::CreateControls() {
     tabs_->AddItem(171, 0, 251, 22, QStringLiteral("参数设置"));
     tabs_->AddItem(254, 0, 354, 22, QStringLiteral("提建议"));
     tabs_->AddItem(357, 0, 437, 22, QStringLiteral("提醒记录"));
+    tabs_->AddItem(440, 0, 500, 22, QStringLiteral("持仓"));
     tabs_->SelectItem(kTabWatchlist);
     connect(tabs_, &TabStrip::Clicked, this, &MainWindow::TabClicked);
 
@@ -106,6 +110,7 @@ void MainWindow::CreateControls() {
                 codeBox_->setText(FromGbk(EntryCode(entry)));
                 OpenByCode();
             });
+    portfolio_ = new PortfolioPanel(parts_.directory, parts_.quotes, *watchlist_, this);
     codeBox_ = new QLineEdit(QStringLiteral("输入股票代码"), this);
     codeBox_->setObjectName(QStringLiteral("codeBox"));
     openButton_ = new OwnerDrawButton(QStringLiteral("打开股票"), this);
@@ -145,18 +150,24 @@ void MainWindow::LayOut() {
     const int inner = (r - 3) - (l + 3);
     const int listBottom = (b - 3) - 25;
     tabs_->setGeometry(l + 3, t + 3, inner, 25);
-    const bool watchlistTab = tabs_->GetSelected() != kTabHall;
+    const int tab = tabs_->GetSelected();
+    const bool watchlistTab = tab != kTabHall && tab != kTabHoldings;
     watchlist_->LayOut(l + 3, t + 33, inner, t + 58, listBottom, watchlistTab);
     codeBox_->setGeometry(l + 471, t + 33, 90, 22);
     openButton_->setGeometry(l + 569, t + 33, 70, 22);
     const int tickerX[] = {l + 3, l + 233, l + 463};
     for (std::size_t i = 0; i < tickers_.size(); ++i)
         tickers_[i]->setGeometry(tickerX[i], (b - 3) - 22, 220, 22);
-    pollState_->setGeometry(l + 693, (b - 3) - 22, std::max(0, (r - 3) - (l + 693)), 22);
+    // The freshness label keeps room for its longest text; the totals take the rest.
+    const int totalsFrom = l + 693 + kFreshnessWidth;
+    const int totalsLeft =
+        portfolio_->LayOut({l + 3, t + 33, inner, listBottom - (t + 33)}, tab == kTabHoldings,
+                           {totalsFrom, (b - 3) - 22, std::max(0, (r - 3) - totalsFrom), 22});
+    pollState_->setGeometry(l + 693, (b - 3) - 22, std::max(0, totalsLeft - (l + 693)), 22);
     diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
     if (hall_ != nullptr) {
         hall_->setGeometry(l + 3, t + 33, inner, listBottom - (t + 33));
-        hall_->setVisible(!watchlistTab);
+        hall_->setVisible(tab == kTabHall);
     }
 }
 
@@ -192,6 +203,10 @@ void MainWindow::ChooseTab(int item) {
         case kTabAlertLog:
             ShowAlertLog();
             break;
+        case kTabHoldings:
+            tabs_->SelectItem(kTabHoldings);
+            LayOut();
+            break;
         case kTabSuggestion: {
             const std::string page = ServiceSetting(kSuggestionPageKey);
             if (!page.empty())
@@ -205,6 +220,10 @@ void MainWindow::ChooseTab(int item) {
 
 void MainWindow::AddStock(const std::string& code) {
     watchlist_->AddStock(code);
+}
+
+void MainWindow::RecordTrade(const std::string& code) {
+    portfolio_->RecordTrade(code);
 }
 
 void MainWindow::OpenByCode() {
@@ -284,6 +303,7 @@ void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
         tickers_[static_cast<std::size_t>(ticker)]->setText(
             FromGbk(IndexTickerText(ticker, quote)));
     watchlist_->ApplyQuote(code, quote);
+    portfolio_->ApplyQuote(code, quote);
 }
 
 void MainWindow::TellAlert(const AlertEvent& event) {

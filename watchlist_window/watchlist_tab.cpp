@@ -10,6 +10,8 @@
 #include "base/atomic_file.h"
 #include "base/gbk_text.h"
 #include "base/line_reader.h"
+#include "base/settings_keys.h"
+#include "quote_list/holding_columns.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quote_list/quote_row_update.h"
@@ -50,6 +52,7 @@ WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, QWid
       alerts_(new AlertPopups(window)) {
     list_->setObjectName(QStringLiteral("watchlist"));
     list_->setFont(ListFont());
+    list_->KeepOptionalColumnsIn(kWatchlistColumnsKey);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, &WatchlistTab::ShowContextMenu);
     connect(list_, &QAbstractItemView::doubleClicked, this, &WatchlistTab::OpenSelected);
@@ -181,8 +184,21 @@ void WatchlistTab::FillMainForceColumn(bool downloaded) {
                                 kColMainForce);
 }
 
+void WatchlistTab::ShowHoldings(const PortfolioBook& book, const std::string& code) {
+    const QuoteRowTable& rows = watchlist_.Rows();
+    list_->Model().CellsChanged(UpdateHoldingColumns(watchlist_.Rows(), book, code),
+                                rows.BaseColumnCount(), rows.ColumnCount() - 1);
+}
+
 void WatchlistTab::ShowContextMenu(const QPoint& at) {
     QMenu menu(list_);
+    if (const int row = list_->indexAt(at).row(); row >= 0) {
+        list_->SelectRow(row);
+        const std::string code = watchlist_.Rows().Text(row, kColCode);
+        menu.addAction(QStringLiteral("记一笔交易..."), this,
+                       [this, code] { Q_EMIT TradeRequested(code); });
+        menu.addSeparator();
+    }
     menu.addAction(QStringLiteral("导出自选股..."), this, [this] {
         const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("导出自选股"),
                                                           QStringLiteral("自选股.txt"),

@@ -13,6 +13,7 @@
 #include "quotes/price_alert.h"
 
 class AlertPopups;
+class PortfolioBook;
 class OwnerDrawButton;
 class QPoint;
 class QWidget;
@@ -39,6 +40,8 @@ public:
     // A stored quote of code and the feed's end of cycle.
     void ApplyQuote(const std::string& code, const StockQuote& quote);
     void FillMainForceColumn(bool downloaded);
+    // The holdings columns of the rows of code (every row for "").
+    void ShowHoldings(const PortfolioBook& book, const std::string& code);
 
     // The watchlist to and from a text file (UTF-8 out; UTF-8 or GBK in); what
     // an import skipped, and why, is shown in a message.
@@ -53,6 +56,8 @@ Q_SIGNALS:
     void PollListChanged();
     // A row reached a limit it was not at before (the popup has its own rule).
     void AlertStarted(const AlertEvent& event);
+    // "记一笔交易" of the list's menu, for the row's code.
+    void TradeRequested(const std::string& code);
 
 private:
     void AddToWatchlist();

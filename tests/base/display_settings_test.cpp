@@ -87,3 +87,23 @@ TEST_F(DisplaySettingsTest, UserOptionsRoundTripWithDefaultsAndBounds) {
         EXPECT_TRUE(ReadUserOptions().notify);
     }
 }
+
+// The options of several parts share data/quovix.ini: each write changes its
+// own keys and keeps the others, whatever else the file holds.
+TEST_F(DisplaySettingsTest, OptionWritesKeepEachOthersKeys) {
+    EXPECT_EQ(ReadTradeFeeOptions(), TradeFeeOptions{});
+    folder_.Write("data/quovix.ini", "// mine\r\n[OTHER]\r\nkept\r\n[COMMISSION_MINIMUM]\r\n");
+    ASSERT_TRUE(WriteTradeFeeOptions({0.00854, 0, 0.1, 0.002}));
+    ASSERT_TRUE(WriteUserOptions({false, false, 20}));
+    ASSERT_TRUE(WriteUserOption("[LIST_COLUMNS]", "cost|"));
+    EXPECT_EQ(ReadTradeFeeOptions(), (TradeFeeOptions{0.00854, 0, 0.1, 0.002}));
+    EXPECT_EQ(ReadUserOptions(), (UserOptions{false, false, 20}));
+    EXPECT_EQ(ReadUserOption("[LIST_COLUMNS]"), "cost|");
+    EXPECT_EQ(folder_.Read("data/quovix.ini"),
+              "// mine\r\n[OTHER]\r\nkept\r\n[COMMISSION_MINIMUM]\r\n0\r\n"
+              "[COMMISSION_PERCENT]\r\n0.00854\r\n[STAMP_DUTY_PERCENT]\r\n0.1\r\n"
+              "[TRANSFER_FEE_PERCENT]\r\n0.002\r\n[NOTIFY]\r\n0\r\n[ALERT_SOUND]\r\n0\r\n"
+              "[POLL_SECONDS]\r\n20\r\n[LIST_COLUMNS]\r\ncost|\r\n");
+    folder_.Write("data/quovix.ini", "[STAMP_DUTY_PERCENT]\r\n-1\r\n");
+    EXPECT_EQ(ReadTradeFeeOptions().stampDutyPercent, 0);
+}
