@@ -1,5 +1,6 @@
 #include "quote_list/quote_row_update.h"
 
+#include <optional>
 #include <string_view>
 
 #include "base/gbk_text.h"
@@ -59,7 +60,8 @@ QuoteRowsUpdate UpdateQuoteRows(QuoteRowTable& rows, const std::string& code,
                                 const ChangeAlerts* changes) {
     QuoteRowsUpdate update;
     if (!(quote.high > 0)) return update;
-    const bool index = IsIndexCode(code);
+    const std::optional<double> average =
+        AveragePrice(quote.amount, quote.volume, IsIndexCode(code));
     for (int row = 0; row < rows.RowCount(); ++row) {
         if (!SameTextNoCase(rows.Text(row, kColCode), code)) continue;
         rows.SetText(row, kColHigh, FormatFixed(quote.high, 2));
@@ -73,8 +75,7 @@ QuoteRowsUpdate UpdateQuoteRows(QuoteRowTable& rows, const std::string& code,
         rows.SetText(row, kColChange, FormatFixed(quote.ChangeRatio() * 100, 2));
         rows.SetText(row, kColPrevClose, FormatFixed(quote.prevClose, 2));
         rows.SetText(row, kColLow, FormatFixed(quote.low, 2));
-        if (quote.volume > 0 && !index)
-            rows.SetText(row, kColAverage, FormatFixed(quote.amount / quote.volume, 2));
+        if (average) rows.SetText(row, kColAverage, FormatFixed(*average, 2));
         update.rows.push_back(row);
     }
     return update;

@@ -20,9 +20,9 @@ struct QuoteRowsUpdate {
 // For every row whose code column equals code in any letter case, and only
 // when the quote's high is above 0: high (column 6) and price (3), the alert
 // evaluation of the row's entry (column 2), then change % (4), previous close
-// (5), low (7) and average price (8, only with a volume and not for an index),
-// all "%.2f". A row not at a price limit is then evaluated against the
-// code's change limits (none without changes).
+// (5), low (7) and average price (8, AveragePrice), all "%.2f". A row not at
+// a price limit is then evaluated against the code's change limits (none
+// without changes).
 QuoteRowsUpdate UpdateQuoteRows(QuoteRowTable& rows, const std::string& code,
                                 const StockQuote& quote, PriceAlerts& alerts,
                                 const ChangeAlerts* changes = nullptr);

@@ -156,6 +156,11 @@ void StockQuote::CopyFrom(const StockQuote& other) {
     for (std::size_t i = 0; i < 10; ++i) levels[i] = other.levels[i];
 }
 
+std::optional<double> AveragePrice(double amount, double volume, bool index) {
+    if (!(volume > 0) || index) return std::nullopt;
+    return amount / volume;
+}
+
 // Without a previous close (no data yet) there is no change to show.
 double StockQuote::ChangeRatio() const {
     return prevClose != 0 ? (price - prevClose) / prevClose : 0;
