@@ -54,6 +54,11 @@ std::optional<double> AveragePrice(double amount, double volume, bool index);
 // double quotes. False when a double quote is missing.
 bool SplitQuoteLine(std::string_view line, std::string_view& code, std::string_view& payload);
 
+// The time field (HH:MM:SS) of the newest quote of an answer, by its date and
+// time fields; "" when no line has one. Quotes of a stock that has not traded
+// for days carry older dates.
+std::string NewestQuoteTime(std::string_view answer);
+
 // "HH:MM", the five characters before the last ":" of the line; "" when the line
 // has none.
 std::string QuoteLineMinute(std::string_view line);

@@ -149,10 +149,16 @@ void MainWindow::LayOut() {
     watchlist_->LayOut(l + 3, t + 33, inner, t + 58, listBottom, watchlistTab);
     codeBox_->setGeometry(l + 471, t + 33, 90, 22);
     openButton_->setGeometry(l + 569, t + 33, 70, 22);
-    const int tickerX[] = {l + 3, l + 233, l + 463};
-    for (std::size_t i = 0; i < tickers_.size(); ++i)
-        tickers_[i]->setGeometry(tickerX[i], (b - 3) - 22, 220, 22);
-    pollState_->setGeometry(l + 693, (b - 3) - 22, std::max(0, (r - 3) - (l + 693)), 22);
+    // The freshness label has the room its text needs at the right; the
+    // tickers keep their 220 pixels while they fit beside it, and share what
+    // is left in a narrower window.
+    const int stateLeft = std::max(l + 3, (r - 3) - pollState_->sizeHint().width());
+    const int tickerWidth = std::clamp((stateLeft - (l + 3)) / 3 - 10, 0, 220);
+    for (std::size_t i = 0; i < tickers_.size(); ++i) {
+        tickers_[i]->setGeometry(l + 3 + static_cast<int>(i) * (tickerWidth + 10), (b - 3) - 22,
+                                 tickerWidth, 22);
+    }
+    pollState_->setGeometry(stateLeft, (b - 3) - 22, (r - 3) - stateLeft, 22);
     diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
     if (hall_ != nullptr) {
         hall_->setGeometry(l + 3, t + 33, inner, listBottom - (t + 33));
@@ -324,4 +330,5 @@ void MainWindow::ShowPollCycle(const PollCycle& cycle) {
     pollState_->setText(FromGbk(freshness_.Text()));
     // Stale prices keep their place but say so: the time turns grey.
     pollState_->setStyleSheet(freshness_.Stale() ? QStringLiteral("color: gray;") : QString());
+    LayOut();  // a longer text takes more room
 }

@@ -152,6 +152,11 @@ private Q_SLOTS:
         QTRY_VERIFY(window.findChild<OwnerDrawButton*>("ticker0")->text().startsWith(
             "沪指:\t10.50000\t10.00000"));
         QVERIFY(Field(window, "pollStatus")->text().startsWith("实时数据 "));
+        // The freshness shows the time of the prices, not the machine's, with
+        // the room its text needs at the right, beside the tickers.
+        auto* state = window.findChild<QLabel*>("pollState");
+        QTRY_COMPARE(state->text(), QString("实时数据 10:00:00"));
+        ExpectRoomFor(*state, window);
         // The main-force feed's figures arrive at the end of its cycle.
         directory_.ApplyMainForceRecord("600000", "-20000");
         feed.MainForceCycleEnded(true);
@@ -238,6 +243,7 @@ private Q_SLOTS:
         silent_ = true;
         QTRY_VERIFY_WITH_TIMEOUT(state->text().startsWith("行情中断 最后更新 "), 20000);
         QVERIFY(state->styleSheet().contains("gray"));
+        ExpectRoomFor(*state, window);
         silent_ = false;
         QTRY_VERIFY_WITH_TIMEOUT(state->text().startsWith("实时数据 "), 20000);
         QVERIFY(state->styleSheet().isEmpty());
@@ -416,6 +422,13 @@ private:
 
     MainWindowParts Parts(QuoteManager& quotes, MainForceSignals* feed = nullptr) {
         return {directory_, quotes, detailWindows_, feed, {}};
+    }
+
+    // The label shows its whole text inside the window, right of the tickers.
+    static void ExpectRoomFor(const QLabel& state, MainWindow& window) {
+        QVERIFY(state.width() >= state.sizeHint().width());
+        QVERIFY(state.geometry().right() < window.width());
+        QVERIFY(window.findChild<OwnerDrawButton*>("ticker2")->geometry().right() < state.x());
     }
 
     static QString Cell(MainWindow& window, int row, int column) {
