@@ -29,6 +29,7 @@
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/program_icon.h"
 #include "ui_common/quote_signals.h"
+#include "ui_common/screen_fit.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
 #include "watchlist_window/alert_log_window.h"
@@ -138,6 +139,7 @@ void MainWindow::PlaceWindow() {
         ReadWindowRect(), {screen.left(), screen.top(), screen.left() + screen.width(),
                            screen.top() + screen.height()});
     setGeometry(placed.left, placed.top, placed.Width(), placed.Height());
+    new ScreenFit(this);
 }
 
 void MainWindow::LayOut() {

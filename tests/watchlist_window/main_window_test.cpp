@@ -388,7 +388,7 @@ private Q_SLOTS:
             MainWindow window(Parts(quotes));
             QSignalSpy finished(&window, &MainWindow::Finished);
             window.show();
-            window.setGeometry(100, 50, 800, 600);
+            window.setGeometry(100, 50, 500, 400);
             // The title bar's close hides (or, without a tray, minimises).
             window.close();
             QCOMPARE(finished.count(), 0);
@@ -397,11 +397,25 @@ private Q_SLOTS:
             QTRY_COMPARE(finished.count(), 1);
         }
         QCOMPARE(QString::fromStdString(home_->Read("data/genconfig.ini")),
-                 QString("[RECT]\r\n100,50,900,650\r\n"));
+                 QString("[RECT]\r\n100,50,600,450\r\n"));
         {
             QuoteManager quotes;
             MainWindow window(Parts(quotes));
-            QCOMPARE(window.geometry(), QRect(100, 50, 800, 600));
+            QCOMPARE(window.geometry(), QRect(100, 50, 500, 400));
+        }
+        // A rectangle past the screen's right edge (the screen is 800 wide)
+        // comes back onto it, then its frame too once the window is shown.
+        home_->Write("data/genconfig.ini", "[RECT]\r\n300,50,1100,650\r\n");
+        {
+            QuoteManager quotes;
+            MainWindow window(Parts(quotes));
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(area.width(), 800);
+            QCOMPARE(window.geometry(), QRect(0, 50, 800, 600));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_VERIFY(window.frameGeometry() != window.geometry());
+            QTRY_VERIFY(area.contains(window.frameGeometry()));
         }
         home_->Write("data/genconfig.ini", "[RECT]\r\n0,0,300,200\r\n");
         QuoteManager quotes;
