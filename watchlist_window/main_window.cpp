@@ -1,6 +1,5 @@
 #include "watchlist_window/main_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -19,7 +18,6 @@
 #include "base/text_utils.h"
 #include "base/user_options.h"
 #include "detail_window/detail_opener.h"
-#include "quotes/alert_log.h"
 #include "quotes/index_tickers.h"
 #include "quotes/watch_entry.h"
 #include "ui_common/display_settings_dialog.h"
@@ -32,8 +30,8 @@
 #include "ui_common/screen_fit.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
+#include "watchlist_window/alert_announcer.h"
 #include "watchlist_window/alert_log_window.h"
-#include "watchlist_window/desktop_notifier.h"
 #include "watchlist_window/diagnostics_panel.h"
 #include "watchlist_window/stock_entry_form.h"
 #include "watchlist_window/tray_icon.h"
@@ -96,17 +94,19 @@ void MainWindow::CreateControls() {
     tabs_->SelectItem(kTabWatchlist);
     connect(tabs_, &TabStrip::Clicked, this, &MainWindow::TabClicked);
 
-    watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, this);
+    announcer_ = new AlertAnnouncer(GetProgramFolder(), this);
+    watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, *announcer_, this);
     connect(watchlist_, &WatchlistTab::OpenRequested, this, &MainWindow::OpenDetailWindow);
-    connect(watchlist_, &WatchlistTab::AlertStarted, this, &MainWindow::TellAlert);
-    notifier_ = new DesktopNotifier(this);
-    connect(notifier_, &DesktopNotifier::OpenRequested, this,
+    connect(announcer_, &AlertAnnouncer::StopAlerts, watchlist_, &WatchlistTab::StopAlerts);
+    connect(announcer_, &AlertAnnouncer::OpenChart, this, [this](const std::string& entry) {
+        codeBox_->setText(FromGbk(EntryCode(entry)));
+        OpenByCode();
+    });
+    connect(announcer_, &AlertAnnouncer::OpenRequested, this,
             [this](const std::string& code) { OpenDetailWindow(code + Gbk("#打开股票")); });
-    connect(watchlist_, &WatchlistTab::ChartOfEntryRequested, this,
-            [this](const std::string& entry) {
-                codeBox_->setText(FromGbk(EntryCode(entry)));
-                OpenByCode();
-            });
+    connect(announcer_, &AlertAnnouncer::Logged, this, [this] {
+        if (alertLog_ != nullptr && alertLog_->isVisible()) alertLog_->Refresh();
+    });
     codeBox_ = new QLineEdit(QStringLiteral("输入股票代码"), this);
     codeBox_->setObjectName(QStringLiteral("codeBox"));
     openButton_ = new OwnerDrawButton(QStringLiteral("打开股票"), this);
@@ -292,16 +292,6 @@ void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
         tickers_[static_cast<std::size_t>(ticker)]->setText(
             FromGbk(IndexTickerText(ticker, quote)));
     watchlist_->ApplyQuote(code, quote);
-}
-
-void MainWindow::TellAlert(const AlertEvent& event) {
-    AppendAlert(GetProgramFolder(), event, std::time(nullptr));
-    const UserOptions options = ReadUserOptions();
-    if (options.notify)
-        notifier_->Notify(event, options.alertSound);
-    else if (options.alertSound)
-        QApplication::beep();
-    if (alertLog_ != nullptr && alertLog_->isVisible()) alertLog_->Refresh();
 }
 
 // Simulated prices say so where the user looks: the caption and the tray.

@@ -1,18 +1,17 @@
 #pragma once
 // The watchlist tab of the main window: the list of watched stocks, its six
 // command buttons (1004 "加入自选" … 1040 "下移"), the rows' live prices and
-// main-force figures, and the alert popups of the rows' limits. Its controls
-// are children of the main window, which places them.
+// main-force figures, and the alerts of the rows' limits, which it hands to
+// the main window's one alert output. Its controls are children of the main
+// window, which places them.
 #include <QObject>
 #include <array>
 #include <string>
 
 #include "quote_list/watchlist.h"
-#include "quotes/alert_event.h"
+#include "quotes/alert_engine.h"
 #include "quotes/change_alerts.h"
-#include "quotes/price_alert.h"
 
-class AlertPopups;
 class OwnerDrawButton;
 class QPoint;
 class QWidget;
@@ -24,7 +23,9 @@ class StockQuote;
 class WatchlistTab : public QObject {
     Q_OBJECT
 public:
-    WatchlistTab(StockDirectory& directory, QuoteManager& quotes, QWidget* window);
+    // The rows' alerts go to output, which outlives the tab.
+    WatchlistTab(StockDirectory& directory, QuoteManager& quotes, AlertOutput& output,
+                 QWidget* window);
 
     // The rows of gplist.ini after the index rows, each followed at once.
     void LoadAndFollow();
@@ -39,6 +40,8 @@ public:
     // A stored quote of code and the feed's end of cycle.
     void ApplyQuote(const std::string& code, const StockQuote& quote);
     void FillMainForceColumn(bool downloaded);
+    // An alert popup's "不再提醒该股票": the entry's row keeps code and name.
+    void StopAlerts(const std::string& entry);
 
     // The watchlist to and from a text file (UTF-8 out; UTF-8 or GBK in); what
     // an import skipped, and why, is shown in a message.
@@ -46,13 +49,10 @@ public:
     void ImportFrom(const QString& path);
 
 Q_SIGNALS:
-    // 1022 "查看分时图", a double click, or an alert popup's "打开分时图".
+    // 1022 "查看分时图" or a double click.
     void OpenRequested(const std::string& key);
-    void ChartOfEntryRequested(const std::string& entry);
     // A row was deleted: its code left the poll list.
     void PollListChanged();
-    // A row reached a limit it was not at before (the popup has its own rule).
-    void AlertStarted(const AlertEvent& event);
 
 private:
     void AddToWatchlist();
@@ -66,8 +66,8 @@ private:
     QWidget* window_;
     Watchlist watchlist_;
     ChangeAlerts changes_;
-    AlertOnsets onsets_;
+    // After changes_, which its change rule reads.
+    AlertEngine alerts_;
     QuoteListCtrl* list_;
     std::array<OwnerDrawButton*, 6> commands_{};
-    AlertPopups* alerts_;
 };
