@@ -1,5 +1,6 @@
 #include "base/display_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/atomic_file.h"
@@ -59,4 +60,14 @@ WindowRect PlaceMainWindow(const WindowRect& saved, const WindowRect& screen) {
         return {screen.left, screen.top, screen.right - 15, screen.bottom - 39};
     }
     return saved;
+}
+
+WindowRect FitIntoArea(const WindowRect& client, const FrameMargins& frame,
+                       const WindowRect& area) {
+    const int width = std::min(client.Width() + frame.left + frame.right, area.Width());
+    const int height = std::min(client.Height() + frame.top + frame.bottom, area.Height());
+    const int left = std::clamp(client.left - frame.left, area.left, area.right - width);
+    const int top = std::clamp(client.top - frame.top, area.top, area.bottom - height);
+    return {left + frame.left, top + frame.top, left + width - frame.right,
+            top + height - frame.bottom};
 }

@@ -1,6 +1,5 @@
 #include "watchlist_window/main_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -19,7 +18,6 @@
 #include "base/text_utils.h"
 #include "base/user_options.h"
 #include "detail_window/detail_opener.h"
-#include "quotes/alert_log.h"
 #include "quotes/index_tickers.h"
 #include "quotes/watch_entry.h"
 #include "ui_common/display_settings_dialog.h"
@@ -29,10 +27,11 @@
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/program_icon.h"
 #include "ui_common/quote_signals.h"
+#include "ui_common/screen_fit.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
+#include "watchlist_window/alert_announcer.h"
 #include "watchlist_window/alert_log_window.h"
-#include "watchlist_window/desktop_notifier.h"
 #include "watchlist_window/diagnostics_panel.h"
 #include "watchlist_window/portfolio_panel.h"
 #include "watchlist_window/stock_entry_form.h"
@@ -42,7 +41,6 @@
 namespace {
 
 constexpr int kExitDelayMs = 100;
-constexpr int kFreshnessWidth = 170;
 
 void Message(QWidget* parent, const QString& text) {
     ShowMessage(parent, QStringLiteral("Quovix"), text);
@@ -99,17 +97,19 @@ void MainWindow::CreateControls() {
     tabs_->SelectItem(kTabWatchlist);
     connect(tabs_, &TabStrip::Clicked, this, &MainWindow::TabClicked);
 
-    watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, this);
+    announcer_ = new AlertAnnouncer(GetProgramFolder(), this);
+    watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, *announcer_, this);
     connect(watchlist_, &WatchlistTab::OpenRequested, this, &MainWindow::OpenDetailWindow);
-    connect(watchlist_, &WatchlistTab::AlertStarted, this, &MainWindow::TellAlert);
-    notifier_ = new DesktopNotifier(this);
-    connect(notifier_, &DesktopNotifier::OpenRequested, this,
+    connect(announcer_, &AlertAnnouncer::StopAlerts, watchlist_, &WatchlistTab::StopAlerts);
+    connect(announcer_, &AlertAnnouncer::OpenChart, this, [this](const std::string& entry) {
+        codeBox_->setText(FromGbk(EntryCode(entry)));
+        OpenByCode();
+    });
+    connect(announcer_, &AlertAnnouncer::OpenRequested, this,
             [this](const std::string& code) { OpenDetailWindow(code + Gbk("#打开股票")); });
-    connect(watchlist_, &WatchlistTab::ChartOfEntryRequested, this,
-            [this](const std::string& entry) {
-                codeBox_->setText(FromGbk(EntryCode(entry)));
-                OpenByCode();
-            });
+    connect(announcer_, &AlertAnnouncer::Logged, this, [this] {
+        if (alertLog_ != nullptr && alertLog_->isVisible()) alertLog_->Refresh();
+    });
     portfolio_ = new PortfolioPanel(parts_.directory, parts_.quotes, *watchlist_, this);
     codeBox_ = new QLineEdit(QStringLiteral("输入股票代码"), this);
     codeBox_->setObjectName(QStringLiteral("codeBox"));
@@ -143,6 +143,7 @@ void MainWindow::PlaceWindow() {
         ReadWindowRect(), {screen.left(), screen.top(), screen.left() + screen.width(),
                            screen.top() + screen.height()});
     setGeometry(placed.left, placed.top, placed.Width(), placed.Height());
+    new ScreenFit(this);
 }
 
 void MainWindow::LayOut() {
@@ -155,15 +156,20 @@ void MainWindow::LayOut() {
     watchlist_->LayOut(l + 3, t + 33, inner, t + 58, listBottom, watchlistTab);
     codeBox_->setGeometry(l + 471, t + 33, 90, 22);
     openButton_->setGeometry(l + 569, t + 33, 70, 22);
-    const int tickerX[] = {l + 3, l + 233, l + 463};
-    for (std::size_t i = 0; i < tickers_.size(); ++i)
-        tickers_[i]->setGeometry(tickerX[i], (b - 3) - 22, 220, 22);
-    // The freshness label keeps room for its longest text; the totals take the rest.
-    const int totalsFrom = l + 693 + kFreshnessWidth;
-    const int totalsLeft =
-        portfolio_->LayOut({l + 3, t + 33, inner, listBottom - (t + 33)}, tab == kTabHoldings,
-                           {totalsFrom, (b - 3) - 22, std::max(0, (r - 3) - totalsFrom), 22});
-    pollState_->setGeometry(l + 693, (b - 3) - 22, std::max(0, totalsLeft - (l + 693)), 22);
+    // The freshness label has the room its text needs at the right; the
+    // tickers keep their 220 pixels while they fit beside it, and share what
+    // is left in a narrower window.
+    const int stateLeft = std::max(l + 3, (r - 3) - pollState_->sizeHint().width());
+    const int tickerWidth = std::clamp((stateLeft - (l + 3)) / 3 - 10, 0, 220);
+    for (std::size_t i = 0; i < tickers_.size(); ++i) {
+        tickers_[i]->setGeometry(l + 3 + static_cast<int>(i) * (tickerWidth + 10), (b - 3) - 22,
+                                 tickerWidth, 22);
+    }
+    // The totals of the holdings take what is left between the tickers and the label.
+    const int tickersEnd = l + 3 + static_cast<int>(tickers_.size()) * (tickerWidth + 10);
+    portfolio_->LayOut({l + 3, t + 33, inner, listBottom - (t + 33)}, tab == kTabHoldings,
+                       {tickersEnd, (b - 3) - 22, std::max(0, stateLeft - tickersEnd), 22});
+    pollState_->setGeometry(stateLeft, (b - 3) - 22, (r - 3) - stateLeft, 22);
     diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
     if (hall_ != nullptr) {
         hall_->setGeometry(l + 3, t + 33, inner, listBottom - (t + 33));
@@ -306,16 +312,6 @@ void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
     portfolio_->ApplyQuote(code, quote);
 }
 
-void MainWindow::TellAlert(const AlertEvent& event) {
-    AppendAlert(GetProgramFolder(), event, std::time(nullptr));
-    const UserOptions options = ReadUserOptions();
-    if (options.notify)
-        notifier_->Notify(event, options.alertSound);
-    else if (options.alertSound)
-        QApplication::beep();
-    if (alertLog_ != nullptr && alertLog_->isVisible()) alertLog_->Refresh();
-}
-
 // Simulated prices say so where the user looks: the caption and the tray.
 void MainWindow::ShowPriceSource(bool simulated) {
     const QString mark = simulated ? QStringLiteral(" - 模拟行情") : QString();
@@ -344,4 +340,5 @@ void MainWindow::ShowPollCycle(const PollCycle& cycle) {
     pollState_->setText(FromGbk(freshness_.Text()));
     // Stale prices keep their place but say so: the time turns grey.
     pollState_->setStyleSheet(freshness_.Stale() ? QStringLiteral("color: gray;") : QString());
+    LayOut();  // a longer text takes more room
 }

@@ -11,10 +11,9 @@
 #include "quotes/poll_freshness.h"
 #include "quotes/quote_poll.h"
 
+class AlertAnnouncer;
 class AlertLogWindow;
-class DesktopNotifier;
 class DetailWindowService;
-struct AlertEvent;
 class DiagnosticsPanel;
 class MainForceSignals;
 class OwnerDrawButton;
@@ -92,7 +91,6 @@ private:
     void OpenIndex(int ticker);
     void OpenDetailWindow(const std::string& key);
     void ApplyQuote(const std::string& code, const StockQuote& quote);
-    void TellAlert(const AlertEvent& event);
     void ShowAlertLog();
     // Starts the quote poll anew with the interval of the user's options.
     void StartPoll();
@@ -111,7 +109,7 @@ private:
     QLabel* pollState_ = nullptr;
     PollFreshness freshness_;
     TrayIcon* tray_ = nullptr;
-    DesktopNotifier* notifier_ = nullptr;
+    AlertAnnouncer* announcer_ = nullptr;
     AlertLogWindow* alertLog_ = nullptr;
     QWidget* hall_ = nullptr;
     DiagnosticsPanel* diagnostics_ = nullptr;

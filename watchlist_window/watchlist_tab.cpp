@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quote_list/quote_row_update.h"
+#include "quotes/price_alert.h"
 #include "quotes/quote_manager.h"
 #include "quotes/stock_code.h"
 #include "quotes/stock_directory.h"
@@ -24,7 +26,6 @@
 #include "ui_common/message_box.h"
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/shared_resources.h"
-#include "watchlist_window/alert_popups.h"
 #include "watchlist_window/stock_edit_dialog.h"
 
 namespace {
@@ -42,14 +43,19 @@ const std::vector<QuoteListCtrl::Column>& WatchlistColumns() {
 
 }  // namespace
 
-WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, QWidget* window)
+WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, AlertOutput& output,
+                           QWidget* window)
     : QObject(window),
       directory_(directory),
       window_(window),
       watchlist_(&directory, &quotes),
+      alerts_(output),
       list_(new QuoteListCtrl(WatchlistColumns(), watchlist_.Rows(),
-                              QuoteListCtrl::kWatchlistRowHeight, window)),
-      alerts_(new AlertPopups(window)) {
+                              QuoteListCtrl::kWatchlistRowHeight, window)) {
+    // The price limits first, as the popup's rule has them; then the day's
+    // change.
+    alerts_.AddRule(std::make_unique<PriceLimitRule>());
+    alerts_.AddRule(std::make_unique<ChangeLimitRule>(changes_));
     list_->setObjectName(QStringLiteral("watchlist"));
     list_->setFont(ListFont());
     list_->KeepOptionalColumnsIn(kWatchlistColumnsKey);
@@ -67,10 +73,6 @@ WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, QWid
         commands_[i] = new OwnerDrawButton(captions[i], window);
         connect(commands_[i], &QPushButton::clicked, this, actions[i]);
     }
-    connect(alerts_, &AlertPopups::OpenChart, this, &WatchlistTab::ChartOfEntryRequested);
-    connect(alerts_, &AlertPopups::StopAlerts, this, [this](const std::string& entry) {
-        list_->Model().CellsChanged(watchlist_.DropLimits(entry), kColName, kColName);
-    });
 }
 
 void WatchlistTab::LoadAndFollow() {
@@ -161,21 +163,12 @@ void WatchlistTab::OpenSelected() {
 }
 
 void WatchlistTab::ApplyQuote(const std::string& code, const StockQuote& quote) {
-    const QuoteRowsUpdate update =
-        UpdateQuoteRows(watchlist_.Rows(), code, quote, alerts_->Alerts(), &changes_);
-    list_->Model().CellsChanged(update.rows, kColPrice, kColAverage);
-    if (update.alertRaised) alerts_->AlertRaised();
-    // Every row of the code tells its state, so one that left its limit tells
-    // the next time it reaches one.
-    for (const int row : update.rows) {
-        const std::string& entry = watchlist_.Rows().Text(row, kColName);
-        const auto event = std::find_if(update.alerts.begin(), update.alerts.end(),
-                                        [&](const AlertEvent& e) { return e.entry == entry; });
-        if (event == update.alerts.end())
-            onsets_.Onset(entry, AlertKind::kNone);
-        else if (onsets_.Onset(entry, event->kind))
-            Q_EMIT AlertStarted(*event);
-    }
+    list_->Model().CellsChanged(UpdateQuoteRows(watchlist_.Rows(), code, quote, &alerts_),
+                                kColPrice, kColAverage);
+}
+
+void WatchlistTab::StopAlerts(const std::string& entry) {
+    list_->Model().CellsChanged(watchlist_.DropLimits(entry), kColName, kColName);
 }
 
 void WatchlistTab::FillMainForceColumn(bool downloaded) {
