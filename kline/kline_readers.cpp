@@ -1,15 +1,18 @@
 #include "kline/kline_readers.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
-#include "common/east_money.h"
 #include "common/json_answer.h"
 
 namespace {
 
-using Json = nlohmann::json;
+using simdjson::dom::element;
+using simdjson::dom::element_type;
 
 constexpr double kSharesPerLot = 100;
 
@@ -34,6 +37,41 @@ std::string BarTime(std::string_view text) {
     return std::string(text.substr(0, 16));
 }
 
+// A finite number, or a text that is a plain decimal number; else nothing.
+std::optional<double> NumberOf(const element& value) {
+    double number = 0;
+    switch (value.type()) {
+        case element_type::INT64:
+            number = static_cast<double>(int64_t(value));
+            break;
+        case element_type::UINT64:
+            number = static_cast<double>(uint64_t(value));
+            break;
+        case element_type::DOUBLE:
+            number = double(value);
+            break;
+        case element_type::STRING:
+            return PlainNumber(std::string_view(value));
+        default:
+            return std::nullopt;
+    }
+    if (!std::isfinite(number)) return std::nullopt;
+    return number;
+}
+
+// The member of an object; nothing when value is no object or has no such member.
+std::optional<element> MemberOf(const element& value, std::string_view name) {
+    element found;
+    if (value.type() != element_type::OBJECT || value[name].get(found)) return std::nullopt;
+    return found;
+}
+
+std::optional<std::string_view> Text(const element& value) {
+    std::string_view text;
+    if (value.get(text)) return std::nullopt;
+    return text;
+}
+
 bool Number(std::string_view text, double& value) {
     const auto number = PlainNumber(text);
     if (!number) return false;
@@ -41,8 +79,8 @@ bool Number(std::string_view text, double& value) {
     return true;
 }
 
-bool Number(const Json& json, double& value) {
-    const auto number = JsonNumber(json);
+bool Number(const element& json, double& value) {
+    const auto number = NumberOf(json);
     if (!number) return false;
     value = *number;
     return true;
@@ -66,6 +104,13 @@ KlineAnswer Series(std::vector<KlineBar> bars) {
     return {ServiceAnswer::Read, std::move(bars)};
 }
 
+// The answer parsed into parser's document; nothing when it is not JSON.
+std::optional<element> Parse(simdjson::dom::parser& parser, std::string_view body) {
+    element document;
+    if (parser.parse(simdjson::padded_string(body)).get(document)) return std::nullopt;
+    return document;
+}
+
 // "date,open,close,high,low,volume,amount,...": the first seven fields.
 bool ReadEastMoneyRow(std::string_view row, KlineBar& bar) {
     std::string_view fields[7];
@@ -84,19 +129,29 @@ bool ReadEastMoneyRow(std::string_view row, KlineBar& bar) {
     return Finish(bar);
 }
 
+// The envelope {"rc":0,...,"data":{"code":"600519",...,"klines":[...]}}.
 KlineAnswer EastMoney(std::string_view body, const std::string& code) {
-    const Json json = ParseAnswer(body);
-    const Json* data = nullptr;
-    const ServiceAnswer opened = OpenEastMoneyAnswer(json, code, "code", data);
-    if (opened != ServiceAnswer::Read) return {opened, {}};
-    const Json* rows = Member(*data, "klines");
-    if (rows == nullptr || rows->is_null()) return {ServiceAnswer::NoData, {}};
-    if (!rows->is_array()) return {};
-    std::vector<KlineBar> bars(rows->size());
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        const Json& row = (*rows)[i];
-        if (!row.is_string() || !ReadEastMoneyRow(row.get_ref<const std::string&>(), bars[i]))
-            return {};
+    simdjson::dom::parser parser;
+    const auto json = Parse(parser, body);
+    if (!json || json->type() != element_type::OBJECT) return {};
+    if (const auto rc = MemberOf(*json, "rc"); rc && NumberOf(*rc).value_or(-1) != 0)
+        return {ServiceAnswer::NoData, {}};
+    const auto data = MemberOf(*json, "data");
+    if (!data || data->is_null()) return {ServiceAnswer::NoData, {}};
+    if (data->type() != element_type::OBJECT) return {};
+    // An answer for another stock is not this one's.
+    if (const auto six = MemberOf(*data, "code");
+        six && code.size() == 8 && Text(*six) != std::string_view(code).substr(2))
+        return {};
+    const auto rows = MemberOf(*data, "klines");
+    if (!rows || rows->is_null()) return {ServiceAnswer::NoData, {}};
+    simdjson::dom::array array;
+    if (rows->get(array)) return {};
+    std::vector<KlineBar> bars(array.size());
+    std::size_t i = 0;
+    for (const element row : array) {
+        const auto text = Text(row);
+        if (!text || !ReadEastMoneyRow(*text, bars[i++])) return {};
     }
     return Series(std::move(bars));
 }
@@ -110,55 +165,74 @@ double TencentSharesPerUnit(const std::string& code) {
 }
 
 // [date, open, close, high, low, volume, ...].
-bool ReadTencentRow(const Json& row, double unit, KlineBar& bar) {
-    if (!row.is_array() || row.size() < 6 || !row[0].is_string()) return false;
-    bar.time = BarTime(row[0].get_ref<const std::string&>());
+bool ReadTencentRow(const element& row, double unit, KlineBar& bar) {
+    simdjson::dom::array columns;
+    if (row.get(columns) || columns.size() < 6) return false;
+    const auto date = Text(columns.at(0).value_unsafe());
+    if (!date) return false;
+    bar.time = BarTime(*date);
     bar.amount = 0;
-    if (!Number(row[1], bar.open) || !Number(row[2], bar.close) || !Number(row[3], bar.high) ||
-        !Number(row[4], bar.low) || !Number(row[5], bar.volume))
+    if (!Number(columns.at(1).value_unsafe(), bar.open) ||
+        !Number(columns.at(2).value_unsafe(), bar.close) ||
+        !Number(columns.at(3).value_unsafe(), bar.high) ||
+        !Number(columns.at(4).value_unsafe(), bar.low) ||
+        !Number(columns.at(5).value_unsafe(), bar.volume))
         return false;
     bar.volume *= unit;
     return Finish(bar);
 }
 
 // The array of an entry: adjusted before plain, days before weeks and months.
-const Json* TencentRows(const Json& entry) {
+std::optional<element> TencentRows(const element& entry) {
     for (const char* adjust : {"qfq", "hfq", ""}) {
         for (const char* period : {"day", "week", "month"}) {
-            const std::string key = std::string(adjust) + period;
-            if (const Json* rows = Member(entry, key.c_str())) return rows;
+            if (auto rows = MemberOf(entry, std::string(adjust) + period)) return rows;
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
+// {"code":0,"msg":"","data":{"sh600519":{"qfqday":[[...],...],...}}}.
 KlineAnswer Tencent(std::string_view body, const std::string& code) {
-    const Json json = ParseAnswer(body);
-    const Json* status = Member(json, "code");
-    const auto number = status ? JsonNumber(*status) : std::nullopt;
+    simdjson::dom::parser parser;
+    const auto json = Parse(parser, body);
+    const auto status = json ? MemberOf(*json, "code") : std::nullopt;
+    const auto number = status ? NumberOf(*status) : std::nullopt;
     if (!number) return {};
     if (*number != 0) return {ServiceAnswer::NoData, {}};
-    const Json* data = Member(json, "data");
-    if (data == nullptr || data->is_null() || (data->is_array() && data->empty()))
+    const auto data = MemberOf(*json, "data");
+    simdjson::dom::array none;
+    if (!data || data->is_null() || (!data->get(none) && none.size() == 0))
         return {ServiceAnswer::NoData, {}};
-    if (!data->is_object()) return {};
-    const auto entry = code.empty() ? data->begin() : data->find(code);
-    if (entry == data->end()) return {ServiceAnswer::NoData, {}};
-    const Json* rows = TencentRows(*entry);
-    if (rows == nullptr) return {ServiceAnswer::NoData, {}};
-    if (!rows->is_array()) return {};
-    const double unit = TencentSharesPerUnit(entry.key());
-    std::vector<KlineBar> bars(rows->size());
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        if (!ReadTencentRow((*rows)[i], unit, bars[i])) return {};
+    simdjson::dom::object entries;
+    if (data->get(entries)) return {};
+    std::optional<element> entry;
+    std::string_view entryCode;
+    for (const auto field : entries) {
+        if (!code.empty() && field.key != code) continue;
+        entry = field.value;
+        entryCode = field.key;
+        break;
+    }
+    if (!entry) return {ServiceAnswer::NoData, {}};
+    const auto rows = TencentRows(*entry);
+    if (!rows) return {ServiceAnswer::NoData, {}};
+    simdjson::dom::array array;
+    if (rows->get(array)) return {};
+    const double unit = TencentSharesPerUnit(std::string(entryCode));
+    std::vector<KlineBar> bars(array.size());
+    std::size_t i = 0;
+    for (const element row : array) {
+        if (!ReadTencentRow(row, unit, bars[i++])) return {};
     }
     return Series(std::move(bars));
 }
 
-bool ReadSinaRow(const Json& row, KlineBar& bar) {
-    const Json* day = Member(row, "day");
-    if (day == nullptr || !day->is_string()) return false;
-    bar.time = BarTime(day->get_ref<const std::string&>());
+bool ReadSinaRow(const element& row, KlineBar& bar) {
+    const auto day = MemberOf(row, "day");
+    const auto date = day ? Text(*day) : std::nullopt;
+    if (!date) return false;
+    bar.time = BarTime(*date);
     bar.amount = 0;
     const std::pair<const char*, double*> fields[] = {{"open", &bar.open},
                                                       {"high", &bar.high},
@@ -166,11 +240,10 @@ bool ReadSinaRow(const Json& row, KlineBar& bar) {
                                                       {"close", &bar.close},
                                                       {"volume", &bar.volume}};
     for (const auto& [name, value] : fields) {
-        const Json* member = Member(row, name);
-        if (member == nullptr || !Number(*member, *value)) return false;
+        const auto member = MemberOf(row, name);
+        if (!member || !Number(*member, *value)) return false;
     }
-    if (const Json* amount = Member(row, "amount");
-        amount != nullptr && !Number(*amount, bar.amount))
+    if (const auto amount = MemberOf(row, "amount"); amount && !Number(*amount, bar.amount))
         return false;
     return Finish(bar);
 }
@@ -186,13 +259,18 @@ std::string_view Unwrapped(std::string_view body) {
     return body.substr(open + 1, close - open - 1);
 }
 
+// [{"day":"2019-12-27","open":"38.100",...},...].
 KlineAnswer Sina(std::string_view body) {
-    const Json json = ParseAnswer(Unwrapped(body));
-    if (json.is_null()) return {ServiceAnswer::NoData, {}};
-    if (!json.is_array()) return {};
-    std::vector<KlineBar> bars(json.size());
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        if (!ReadSinaRow(json[i], bars[i])) return {};
+    simdjson::dom::parser parser;
+    const auto json = Parse(parser, Unwrapped(body));
+    if (!json) return {};
+    if (json->is_null()) return {ServiceAnswer::NoData, {}};
+    simdjson::dom::array array;
+    if (json->get(array)) return {};
+    std::vector<KlineBar> bars(array.size());
+    std::size_t i = 0;
+    for (const element row : array) {
+        if (!ReadSinaRow(row, bars[i++])) return {};
     }
     return Series(std::move(bars));
 }
