@@ -10,9 +10,9 @@
 #include <mutex>
 #include <string>
 
+#include "quotes/simulated_market.h"
 #include "tools/market/fault_plan.h"
 #include "tools/market/fund_flow_list.h"
-#include "quotes/simulated_market.h"
 #include "tools/market/market_options.h"
 #include "tools/market/price_model.h"
 #include "tools/market/request_log.h"
@@ -51,6 +51,9 @@ private:
     Answer EastMoneyTrends(const httplib::Request& request) const;
     Answer EastMoneyFlow(const httplib::Request& request) const;
     Answer SinaFlow(const httplib::Request& request) const;
+    Answer EastMoneyKlines(const httplib::Request& request) const;
+    Answer TencentKlines(const httplib::Request& request) const;
+    Answer SinaKlines(const httplib::Request& request) const;
     Answer Chart(const httplib::Request& request) const;
     Answer Settings(const httplib::Request& request) const;
     Answer DirectoryArchive(const httplib::Request& request) const;
