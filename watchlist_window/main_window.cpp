@@ -97,6 +97,9 @@ void MainWindow::CreateControls() {
 
     watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, this);
     connect(watchlist_, &WatchlistTab::OpenRequested, this, &MainWindow::OpenDetailWindow);
+    connect(watchlist_, &WatchlistTab::KlineRequested, this, [this](const std::string& entry) {
+        parts_.detailWindows.OpenKlineWindow(entry, nullptr);
+    });
     connect(watchlist_, &WatchlistTab::AlertStarted, this, &MainWindow::TellAlert);
     notifier_ = new DesktopNotifier(this);
     connect(notifier_, &DesktopNotifier::OpenRequested, this,

@@ -175,6 +175,13 @@ void WatchlistTab::FillMainForceColumn(bool downloaded) {
 
 void WatchlistTab::ShowContextMenu(const QPoint& at) {
     QMenu menu(list_);
+    if (const int row = list_->indexAt(at).row(); row >= 0) {
+        list_->SelectRow(row);
+        const std::string entry = watchlist_.Rows().Text(row, kColName);
+        menu.addAction(QStringLiteral("查看K线图"), this,
+                       [this, entry] { Q_EMIT KlineRequested(entry); });
+        menu.addSeparator();
+    }
     menu.addAction(QStringLiteral("导出自选股..."), this, [this] {
         const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("导出自选股"),
                                                           QStringLiteral("自选股.txt"),

@@ -49,6 +49,8 @@ Q_SIGNALS:
     // 1022 "查看分时图", a double click, or an alert popup's "打开分时图".
     void OpenRequested(const std::string& key);
     void ChartOfEntryRequested(const std::string& entry);
+    // "查看K线图" of the list's menu: the drawn chart of a row's entry.
+    void KlineRequested(const std::string& entry);
     // A row was deleted: its code left the poll list.
     void PollListChanged();
     // A row reached a limit it was not at before (the popup has its own rule).

@@ -5,14 +5,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeWidget>
 #include <atomic>
 #include <filesystem>
@@ -204,6 +207,26 @@ private Q_SLOTS:
         Button(window, "提醒设置")->click();
         Button(window, "查看分时图")->click();
         QCOMPARE(messages_->texts, (QStringList{"请选择股票", "请选择股票"}));
+    }
+
+    // The list's menu opens the drawn chart of the row under the pointer.
+    void theListMenuOpensTheDrawnChart() {
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QuoteListCtrl* list = List(window);
+        const QPoint at = list->visualRect(list->model()->index(4, kColName)).center();
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            QCOMPARE(menu->actions().front()->text(), QStringLiteral("查看K线图"));
+            menu->actions().front()->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        QCOMPARE(opened_, QStringList{QStringLiteral("K sz000001#平安银行")});
+        QCOMPARE(list->SelectedRow(), 4);
     }
 
     // A stock added while the program runs gets its prices at once, and its
@@ -410,6 +433,9 @@ private:
         explicit Opened(QStringList& keys) : keys_(keys) {}
         void OpenDetailWindow(const std::string& key, DetailOpener*) override {
             keys_ << FromGbk(key);
+        }
+        void OpenKlineWindow(const std::string& key, DetailOpener*) override {
+            keys_ << QStringLiteral("K ") + FromGbk(key);
         }
         QStringList& keys_;
     };
