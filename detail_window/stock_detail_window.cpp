@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
+#include <ctime>
 
-#include "base/china_time.h"
 #include "base/display_settings.h"
 #include "base/text_utils.h"
 #include "detail_window/chart_image_window.h"
@@ -259,12 +259,9 @@ void StockDetailWindow::ForwardQuote() {
     if (!klineWindow_ || latest < 0) return;
     const StockQuote& quote = state_.Slots()[static_cast<std::size_t>(latest)].quote;
     if (!(quote.price > 0)) return;
-    // The quotes are of the China day: today's bar is that day's.
-    const std::string day = ChinaDateToday();
-    const std::string today = day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2);
     klineWindow_->FollowQuote({quote.open, quote.high, quote.low, quote.price, quote.prevClose,
                                quote.volume, quote.amount},
-                              today);
+                              QuoteDay(std::time(nullptr)));
 }
 
 void StockDetailWindow::BringToFront() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/china_time.h"
 #include "kline/kline_merge.h"
 
 namespace {
@@ -24,7 +25,20 @@ bool Replace(KlineBar& bar, const KlineBar& next) {
     return !same;
 }
 
+constexpr int kSessionStartMinute = 9 * 60 + 15;
+
 }  // namespace
+
+std::string QuoteDay(std::time_t instant) {
+    for (int back = 0; back < 8; ++back) {
+        const std::tm china = ChinaTime(instant - back * 24 * 3600);
+        if (china.tm_wday == 0 || china.tm_wday == 6) continue;
+        if (back == 0 && china.tm_hour * 60 + china.tm_min < kSessionStartMinute) continue;
+        const std::string day = ChinaDateText(instant - back * 24 * 3600);
+        return day.substr(0, 4) + "-" + day.substr(4, 2) + "-" + day.substr(6, 2);
+    }
+    return {};
+}
 
 void LiveBars::Reset(std::vector<KlineBar> bars, KlinePeriod period, PriceAdjust adjust) {
     bars_ = std::move(bars);

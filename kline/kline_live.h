@@ -6,6 +6,7 @@
 // that continues the bars (its previous close is the last bar's close) on a
 // later date starts today's bar. Intraday bars, and prices adjusted from the
 // past (后复权, whose today differs from the quote), are left as loaded.
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@
 struct TodayQuote {
     double open = 0, high = 0, low = 0, price = 0, prevClose = 0, volume = 0, amount = 0;
 };
+
+// The day the quotes of an instant are of: the China date of the latest
+// weekday whose session has begun (09:15), "YYYY-MM-DD". Before the opening
+// auction, and on a weekend, the quotes are still the last session's.
+std::string QuoteDay(std::time_t instant);
 
 class LiveBars {
 public:

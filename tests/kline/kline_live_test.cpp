@@ -106,3 +106,15 @@ TEST(LiveBarsTest, NothingFollowsWithoutATradeOrForIntradayAndBackwardPrices) {
     EXPECT_FALSE(live.Follow(kQuote, "2026-12-16"));
     EXPECT_TRUE(live.Bars().empty());
 }
+
+TEST(LiveBarsTest, QuotesBeforeTheOpenAreTheLastSessions) {
+    const std::time_t wednesday10 = 1797386400;  // 2026-12-16 10:00 in China
+    const std::pair<std::time_t, const char*> cases[] = {
+        {wednesday10, "2026-12-16"},
+        {wednesday10 - 45 * 60, "2026-12-16"},    // 09:15: the auction has begun
+        {wednesday10 - 46 * 60, "2026-12-15"},    // 09:14: still Tuesday's
+        {wednesday10 + 22 * 3600, "2026-12-16"},  // Thursday 08:00
+        {wednesday10 + 4 * 86400, "2026-12-18"},  // Sunday: Friday's
+    };
+    for (const auto& [instant, day] : cases) EXPECT_EQ(QuoteDay(instant), day) << instant;
+}
