@@ -6,6 +6,8 @@
 #include <QWheelEvent>
 
 #include "detail_window/kline_painter.h"
+#include "detail_window/kline_readout.h"
+#include "ui_common/gbk_qstring.h"
 #include "ui_common/shared_resources.h"
 
 KlineView::KlineView(QWidget* parent) : QWidget(parent) {
@@ -22,6 +24,11 @@ void KlineView::SetBars(std::vector<KlineBar> bars, KlinePeriod period) {
     series_ = ComputeSeries(bars_);
     viewport_.SetWidth(KlinePlotWidth(Area()));
     viewport_.SetBarCount(static_cast<int>(bars_.size()));
+    // The latest bar in words, for assistive tools.
+    QString latest;
+    for (const auto& [text, ink] : ReadoutPieces(bars_, static_cast<int>(bars_.size()) - 1))
+        latest += FromGbk(text);
+    setAccessibleDescription(latest);
     update();
 }
 
