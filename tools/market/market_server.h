@@ -51,6 +51,9 @@ private:
     Answer EastMoneyTrends(const httplib::Request& request) const;
     Answer EastMoneyFlow(const httplib::Request& request) const;
     Answer SinaFlow(const httplib::Request& request) const;
+    Answer EastMoneyKlines(const httplib::Request& request) const;
+    Answer TencentKlines(const httplib::Request& request) const;
+    Answer SinaKlines(const httplib::Request& request) const;
     Answer Chart(const httplib::Request& request) const;
     Answer Settings(const httplib::Request& request) const;
     Answer DirectoryArchive(const httplib::Request& request) const;
