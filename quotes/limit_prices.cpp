@@ -3,14 +3,15 @@
 #include <cmath>
 #include <string_view>
 
+#include "quotes/stock_code.h"
+
 namespace {
 
 // The board's limit in percent of the previous close; 0 for none.
 int LimitPercent(std::string_view code, std::string_view nameUtf8) {
     if (code.size() != 8) return 0;
-    const std::string_view market = code.substr(0, 2), six = code.substr(2);
-    if ((market == "sh" && six.starts_with("000")) || (market == "sz" && six.starts_with("399")))
-        return 0;  // indexes
+    if (IsMarketIndexCode(code)) return 0;
+    const std::string_view six = code.substr(2);
     // "N" or "C" before the first Chinese character marks a new listing;
     // names of Latin letters ("TCL科技") go on with a Latin letter.
     if (nameUtf8.size() > 1 && (nameUtf8[0] == 'N' || nameUtf8[0] == 'C') &&

@@ -4,16 +4,19 @@
 // allocation and no second look at a byte. A field past the last reads as the
 // empty text and 0, as with FieldList. The readers call these thirty to fifty
 // times a line, so they are inline.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/text_utils.h"
 
 class QuoteFields {
 public:
-    // The payload is followed by its closing double quote, a byte that ends
-    // every number: the loops over digits need no other bound.
+    // The byte after the payload (its closing double quote, or the delimiter
+    // of an outer field) must be readable and no digit, "." or "-": it ends
+    // every number, so the loops over digits need no other bound.
     QuoteFields(std::string_view payload, char delimiter)
         : at_(payload.data()), end_(payload.data() + payload.size()), delimiter_(delimiter) {}
 
@@ -39,8 +42,23 @@ public:
         Advance(p);
         return {start, static_cast<std::size_t>(p - start)};
     }
+    // Fields skipped are passed eight bytes at a time, their delimiters
+    // counted, not found one after the other.
     void Skip(int count = 1) {
-        for (int i = 0; i < count; ++i) Text();
+        const char* p = at_;
+        for (; count > 0 && !done_ && end_ - p >= 8; p += 8) {
+            std::uint64_t marks = DelimiterBytes(p);
+            const int here = static_cast<int>(((marks >> 7) * kOnes) >> 56);
+            if (here < count) {
+                count -= here;
+                continue;
+            }
+            for (int i = 1; i < count; ++i) marks &= marks - 1;
+            Advance(p + std::countr_zero(marks) / 8);
+            return;
+        }
+        at_ = p;
+        for (; count > 0; --count) Text();
     }
 
     // ParseDouble's value of the field.
@@ -102,6 +120,16 @@ private:
         number.plain =
             !done_ && (p == end_ || *p == delimiter_) && count > 0 && count <= kMaxPlainDigits;
         return number;
+    }
+
+    static constexpr std::uint64_t kOnes = 0x0101010101010101, kLow7 = 0x7F7F7F7F7F7F7F7F;
+
+    // 0x80 in each of the eight bytes at p that is the delimiter, 0 elsewhere.
+    std::uint64_t DelimiterBytes(const char* p) const {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        const std::uint64_t x = chunk ^ (kOnes * static_cast<unsigned char>(delimiter_));
+        return ~(((x & kLow7) + kLow7) | x | kLow7);
     }
 
     // Moves past the delimiter at p, or past the end.

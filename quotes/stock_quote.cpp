@@ -51,6 +51,7 @@ bool StockQuote::ParseQuoteLineAt(const std::string& line, const std::string& la
     return true;
 }
 
+// Flattened: the field reads of a whole-market answer stay in registers.
 [[gnu::flatten]] void StockQuote::StorePayload(std::string_view payload) {
     // Only fields 0-31 are used; 6 and 7 (best bid and ask) repeat the book and
     // 30 is the date.

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "base/text_lines.h"
-#include "base/text_utils.h"
 #include "quotes/quote_fields.h"
 #include "quotes/stock_code.h"
 
@@ -15,15 +14,16 @@ constexpr double kSharesPerLot = 100;
 constexpr double kYuanPerUnit = 10000;  // the amount field counts 10,000 yuan
 
 // "v_" + code + "=" before the first double quote, the payload up to the
-// second; false for any other form.
+// last (a line ends with it and ";": found from the end, the line is not read
+// twice); false for any other form.
 bool SplitTencentLine(std::string_view line, std::string_view& code, std::string_view& payload) {
     constexpr std::size_t kPrefix = 2, kCode = 8;
     const std::size_t first = line.find('"');
     if (first == std::string_view::npos || first < kPrefix + kCode + 1 || line[first - 1] != '=')
         return false;
     if (line.substr(first - 1 - kCode - kPrefix, kPrefix) != "v_") return false;
-    const std::size_t second = line.find('"', first + 1);
-    if (second == std::string_view::npos) return false;
+    const std::size_t second = line.rfind('"');
+    if (second == first) return false;
     code = line.substr(first - 1 - kCode, kCode);
     payload = line.substr(first + 1, second - first - 1);
     return true;
@@ -34,34 +34,33 @@ bool SplitStamp(std::string_view stamp, std::string& date, std::string& time) {
     if (stamp.size() != 14 ||
         !std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    date.assign(stamp.substr(0, 4)).append(1, '-').append(stamp.substr(4, 2)).append(1, '-');
-    date.append(stamp.substr(6, 2));
-    time.assign(stamp.substr(8, 2)).append(1, ':').append(stamp.substr(10, 2)).append(1, ':');
-    time.append(stamp.substr(12, 2));
+    const char* s = stamp.data();
+    const char dateText[] = {s[0], s[1], s[2], s[3], '-', s[4], s[5], '-', s[6], s[7]};
+    const char timeText[] = {s[8], s[9], ':', s[10], s[11], ':', s[12], s[13]};
+    date.assign(dateText, sizeof dateText);
+    time.assign(timeText, sizeof timeText);
     return true;
 }
 
 // The yuan of "price/volume/amount" (field 35), exact where the amount field
 // is rounded to 10,000 yuan; 0 when the field has another form.
 double AmountOfTrade(std::string_view trade) {
-    const std::size_t first = trade.find('/');
-    const std::size_t last = trade.rfind('/');
-    if (first == std::string_view::npos || first == last) return 0;
-    return ParseDouble(trade.substr(last + 1));
+    QuoteFields parts(trade, '/');
+    parts.Skip(2);
+    return parts.HasMore() ? parts.Number() : 0;
 }
 
 // The volume unit of a line: lots, as the service documents, unless the
 // amount per unit is about the price, which only shares give (the minute
 // service counts STAR shares so). An index's amount is no price times its
 // volume: lots.
-double SharesPerUnit(const StockQuote& quote, double units, bool index) {
-    if (index || units <= 0 || quote.price <= 0) return kSharesPerLot;
+double SharesPerUnit(const StockQuote& quote, double units) {
+    if (IsMarketIndexCode(quote.code) || units <= 0 || quote.price <= 0) return kSharesPerLot;
     return quote.amount / units > quote.price * 10 ? kSharesPerLot : 1;
 }
 
-int LevelVolume(double units, double sharesPerUnit) {
-    return static_cast<int>(
-        std::clamp(std::round(units * sharesPerUnit), double{INT_MIN}, double{INT_MAX}));
+int LevelVolume(int units, double sharesPerUnit) {
+    return static_cast<int>(std::clamp(units * sharesPerUnit, double{INT_MIN}, double{INT_MAX}));
 }
 
 // Fields after the code, in the order they come. False when the line is not
@@ -72,22 +71,23 @@ bool StoreTencentFields(QuoteFields& f, StockQuote& quote, QuoteExtras& extras) 
     quote.open = f.Number();       // 5
     const double volumeUnits = f.Number();
     f.Skip(2);  // 7 outer, 8 inner
-    double bookUnits[10];
+    int bookUnits[10];
     for (std::size_t level = 0; level < 10; ++level) {  // 9-18 bids, 19-28 asks
         quote.levels[level].price = f.Number();
-        bookUnits[level] = f.Number();
+        bookUnits[level] = f.Integer();
     }
     f.Skip();                                                                // 29 last trades
     if (!SplitStamp(f.Text(), extras.date, quote.time)) quote.time.clear();  // 30
     f.Skip(2);                                                               // 31 change, 32 %
     quote.high = f.Number();                                                 // 33
     quote.low = f.Number();                                                  // 34
-    const double tradeAmount = AmountOfTrade(f.Text());                      // 35
+    quote.amount = AmountOfTrade(f.Text());                                  // 35
     f.Skip();                                                                // 36 volume again
     if (!f.HasMore()) return false;
-    const double amountUnits = f.Number();  // 37
-    quote.amount =
-        tradeAmount > 0 ? tradeAmount : std::round(amountUnits * kYuanPerUnit * 100) / 100;
+    if (quote.amount > 0)
+        f.Skip();  // 37, the same rounded to 10,000 yuan
+    else
+        quote.amount = std::round(f.Number() * kYuanPerUnit * 100) / 100;
     extras.turnover = f.Number();  // 38
     f.Skip(8);                     // 39 P/E ... 46 P/B
     extras.limitUp = f.Number();   // 47
@@ -96,7 +96,7 @@ bool StoreTencentFields(QuoteFields& f, StockQuote& quote, QuoteExtras& extras) 
 
     // No trade yet today: no price, as the first service gives none.
     if (!(quote.high > 0)) quote.price = 0;
-    const double sharesPerUnit = SharesPerUnit(quote, volumeUnits, IsIndexCode(quote.code));
+    const double sharesPerUnit = SharesPerUnit(quote, volumeUnits);
     quote.volume = volumeUnits * sharesPerUnit;
     for (std::size_t level = 0; level < 10; ++level)
         quote.levels[level].volume = LevelVolume(bookUnits[level], sharesPerUnit);
@@ -118,7 +118,10 @@ std::vector<std::string> TencentQuoteRequests(const std::string& serviceRoot,
     return urls;
 }
 
-bool ParseTencentQuoteLine(std::string_view line, StockQuote& quote, QuoteExtras& extras) {
+// Flattened, as the first service's reader: the field reads of a whole-market
+// answer stay in registers.
+[[gnu::flatten]] bool ParseTencentQuoteLine(std::string_view line, StockQuote& quote,
+                                            QuoteExtras& extras) {
     quote.Reset();
     extras = QuoteExtras{};
     std::string_view code, payload;
