@@ -11,6 +11,7 @@
 #include "tools/market/public_minutes.h"
 #include "tools/market/public_money_flow.h"
 #include "tools/market/quote_lines.h"
+#include "tools/market/tencent_lines.h"
 #include "tools/market/zip_pack.h"
 
 namespace {
@@ -79,6 +80,7 @@ MarketServer::MarketServer(const MarketOptions& options, const PriceModel& model
         }));
 
     Route(R"(/list=(.*))", [this](const auto& request) { return QuoteList(request); });
+    Route(R"(/q=(.*))", [this](const auto& request) { return TencentQuotes(request); });
     Route("/EM_DataCenter/JS.aspx", [this](const auto& request) { return FundFlow(request); });
     Route(R"(/hq/minute/([A-Za-z0-9_]+))",
           [this](const auto& request) { return MinuteHistory(request); });
@@ -112,6 +114,7 @@ MarketServer::MarketServer(const MarketOptions& options, const PriceModel& model
     if (options_.fault) {
         Fault fault;
         fault.kind = *options_.fault;
+        fault.pathPrefix = options_.faultPath;
         faults_.Set(fault);
     }
 }
@@ -218,6 +221,11 @@ MarketServer::Answer MarketServer::QuoteList(const httplib::Request& request) co
     if (options_.requireReferer && request.get_header_value("Referer").empty())
         return {403, "text/html", "Kinsoku jikou desu!"};
     return {200, kQuoteType, QuoteListAnswer(model_, Now(), request.matches[1].str())};
+}
+
+MarketServer::Answer MarketServer::TencentQuotes(const httplib::Request& request) const {
+    return {200, "text/html; charset=GBK",
+            TencentQuoteAnswer(model_, Now(), request.matches[1].str())};
 }
 
 MarketServer::Answer MarketServer::FundFlow(const httplib::Request& request) {

@@ -44,6 +44,7 @@ private:
     bool WaitForStop(std::chrono::milliseconds duration);
 
     Answer QuoteList(const httplib::Request& request) const;
+    Answer TencentQuotes(const httplib::Request& request) const;
     Answer FundFlow(const httplib::Request& request);
     Answer MinuteHistory(const httplib::Request& request) const;
     Answer MoneyFlowPage(const httplib::Request& request) const;
