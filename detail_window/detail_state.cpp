@@ -14,6 +14,7 @@ SeriesUpdate CopySeriesUpdate(const MinuteSeries& series, int flag) {
     update.flag = flag;
     const auto end = series.slots.begin() + current + 1;
     update.quotes.assign(flag == 1 ? series.slots.begin() : end - 1, end);
+    update.date = series.date;
     return update;
 }
 
@@ -25,6 +26,7 @@ void DetailState::Reload(const std::string& key) {
     index_ = IsIndexCode(code_);
     for (MinuteSlot& slot : slots_) slot.quote.Reset();
     latest_ = 0;
+    quoteDate_.clear();
     flow_ = MoneyFlow{};
     flowSource_ = DataSource::SettingsPage;
     flowUnavailable_ = false;
@@ -35,6 +37,7 @@ void DetailState::ApplySeriesUpdate(const SeriesUpdate& update) {
     const int current = update.current;
     if (current < 0 || current >= kMinuteSlotCount || update.quotes.empty()) return;
     latest_ = current;
+    if (!update.date.empty()) quoteDate_ = update.date;
     if (update.flag == 1) {
         const int copied = std::min(current, static_cast<int>(update.quotes.size()));
         for (int i = 0; i < copied; ++i) {
@@ -51,6 +54,7 @@ void DetailState::ApplySeriesUpdate(const SeriesUpdate& update) {
 
 void DetailState::ApplyHistory(const MinuteSeries& history, DataSource source) {
     const bool keepHeld = source != DataSource::SettingsPage;
+    if (!history.date.empty()) quoteDate_ = history.date;
     const int count = std::min(kLastSlot + 1, static_cast<int>(history.slots.size()));
     for (int i = 0; i < count; ++i) {
         const auto at = static_cast<std::size_t>(i);

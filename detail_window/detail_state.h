@@ -19,6 +19,7 @@ struct SeriesUpdate {
     int current = -1;
     int flag = 0;
     std::vector<StockQuote> quotes;  // from slot 0 (flag 1), or the current slot
+    std::string date;                // the series' trading day, "" when unknown
 };
 SeriesUpdate CopySeriesUpdate(const MinuteSeries& series, int flag);
 
@@ -63,6 +64,8 @@ public:
     MinuteSlots& Slots() { return slots_; }
     const MinuteSlots& Slots() const { return slots_; }
     const MoneyFlow& Flow() const { return flow_; }
+    // YYYY-MM-DD of the quotes, "" until a quote carried one.
+    const std::string& QuoteDate() const { return quoteDate_; }
 
 private:
     void NameWindow(const StockQuote& quote);
@@ -72,6 +75,7 @@ private:
     bool index_ = false;
     MinuteSlots slots_;
     int latest_ = -1;
+    std::string quoteDate_;
     MoneyFlow flow_{};
     DataSource flowSource_ = DataSource::SettingsPage;
     bool flowUnavailable_ = false;

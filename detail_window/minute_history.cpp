@@ -14,6 +14,7 @@ MinuteSeries ParseMinuteHistory(const std::string& answer) {
         const int slot = history.SlotOf(minute);
         if (slot < 0) continue;
         history.slots[static_cast<std::size_t>(slot)].ParseQuoteLineAt(line, minute, false);
+        if (std::string date = QuoteLineDate(line); !date.empty()) history.date = std::move(date);
     }
     return history;
 }

@@ -257,9 +257,10 @@ void StockDetailWindow::ForwardQuote() {
     if (!klineWindow_ || latest < 0) return;
     const StockQuote& quote = state_.Slots()[static_cast<std::size_t>(latest)].quote;
     if (!(quote.price > 0)) return;
-    klineWindow_->FollowQuote({quote.open, quote.high, quote.low, quote.price, quote.prevClose,
-                               quote.volume, quote.amount},
-                              QuoteDay(std::time(nullptr)));
+    klineWindow_->FollowQuote(
+        {quote.open, quote.high, quote.low, quote.price, quote.prevClose, quote.volume,
+         quote.amount},
+        state_.QuoteDate().empty() ? QuoteDay(std::time(nullptr)) : state_.QuoteDate());
 }
 
 void StockDetailWindow::BringToFront() {

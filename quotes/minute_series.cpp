@@ -49,6 +49,7 @@ bool MinuteSeries::Store(const std::string& minute, const std::string& line) {
     const int index = SlotOf(minute);
     if (index < 0) return false;
     slots[static_cast<std::size_t>(index)].ParseQuoteLineAt(line, minute, true);
+    if (std::string lineDate = QuoteLineDate(line); !lineDate.empty()) date = std::move(lineDate);
     current = index;
     return true;
 }
