@@ -28,6 +28,9 @@ UserOptions ReadUserOptions() {
         options.pollSeconds = std::clamp(ParseInt(seconds), UserOptions::kMinPollSeconds,
                                          UserOptions::kMaxPollSeconds);
     }
+    const std::string bossKey = file.GetValue("[BOSS_KEY]");
+    if (!bossKey.empty()) options.bossKey = bossKey;
+    options.discreet = Flag(file, "[DISCREET]", options.discreet);
     return options;
 }
 
@@ -35,6 +38,7 @@ bool WriteUserOptions(const UserOptions& options) {
     const std::string text = std::string("[NOTIFY]\r\n") + (options.notify ? "1" : "0") +
                              "\r\n[ALERT_SOUND]\r\n" + (options.alertSound ? "1" : "0") +
                              "\r\n[POLL_SECONDS]\r\n" + std::to_string(options.pollSeconds) +
-                             "\r\n";
+                             "\r\n[BOSS_KEY]\r\n" + options.bossKey + "\r\n[DISCREET]\r\n" +
+                             (options.discreet ? "1" : "0") + "\r\n";
     return WriteFileAtomically(kPath, text);
 }

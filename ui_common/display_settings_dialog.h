@@ -1,11 +1,13 @@
 #pragma once
 // "参数设置": the display options of the detail windows, kept in data/opt.ini,
 // and the program's own options (alert notifications and sound, the poll
-// interval), kept in data/quovix.ini.
+// interval, the boss key and the discreet look), kept in data/quovix.ini.
+// Saving tells every window (OptionsSignals).
 #include <QDialog>
 #include <array>
 
 class QCheckBox;
+class QKeySequenceEdit;
 class QRadioButton;
 class QSpinBox;
 
@@ -19,6 +21,7 @@ public:
     QCheckBox* OnTopBox() const { return onTop_; }
 
 private:
+    QWidget* MakeAtWorkGroup();
     // The modes exclude each other when clicked, yet none is required, and a
     // hand-edited file may check several: so no exclusive button group.
     void ChooseMode(int index);
@@ -30,4 +33,6 @@ private:
     QCheckBox* notify_;
     QCheckBox* alertSound_;
     QSpinBox* pollSeconds_;
+    QKeySequenceEdit* bossKey_;
+    QCheckBox* discreet_;
 };

@@ -13,6 +13,7 @@
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/program_icon.h"
 #include "ui_common/shared_resources.h"
+#include "ui_common/window_hider.h"
 
 AlertPopup::AlertPopup(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow) {
@@ -68,10 +69,11 @@ void AlertPopup::BringToFront() {
 }
 
 void AlertPopup::SetOnTop(bool onTop) {
-    // Changing the flag hides the window; show it again at once.
+    // Changing the flag hides the window; show it again at once (later, while
+    // the boss key keeps every window hidden).
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    show();
-    if (onTop) {
+    ShowOrHoldBack(this);
+    if (onTop && !ProgramWindowsHidden()) {
         raise();
         activateWindow();
     }

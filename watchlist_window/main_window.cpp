@@ -31,7 +31,9 @@
 #include "ui_common/quote_signals.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
+#include "ui_common/window_hider.h"
 #include "watchlist_window/alert_log_window.h"
+#include "watchlist_window/boss_key.h"
 #include "watchlist_window/desktop_notifier.h"
 #include "watchlist_window/diagnostics_panel.h"
 #include "watchlist_window/stock_entry_form.h"
@@ -62,6 +64,11 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
         connect(tray_, &TrayIcon::AboutRequested, this, &MainWindow::AboutRequested);
         connect(tray_, &TrayIcon::AlertLogRequested, this, &MainWindow::ShowAlertLog);
         connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::RequestExit);
+    }
+    bossKey_ = new BossKey(this);
+    if (tray_ != nullptr) {
+        connect(tray_, &TrayIcon::HideAllRequested, bossKey_, &BossKey::Toggle);
+        connect(bossKey_, &BossKey::HiddenChanged, tray_, &TrayIcon::ShowWindowsHidden);
     }
     ShowPriceSource(false);
     CreateControls();
@@ -226,6 +233,7 @@ void MainWindow::OpenDetailWindow(const std::string& key) {
 }
 
 void MainWindow::ShowFromTray() {
+    bossKey_->Restore();
     showNormal();
     raise();
     activateWindow();
@@ -288,6 +296,8 @@ void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
 
 void MainWindow::TellAlert(const AlertEvent& event) {
     AppendAlert(GetProgramFolder(), event, std::time(nullptr));
+    // Hidden by the boss key: nothing may catch an onlooker's eye or ear.
+    if (ProgramWindowsHidden()) return;
     const UserOptions options = ReadUserOptions();
     if (options.notify)
         notifier_->Notify(event, options.alertSound);

@@ -12,6 +12,7 @@
 #include "quotes/quote_poll.h"
 
 class AlertLogWindow;
+class BossKey;
 class DesktopNotifier;
 class DetailWindowService;
 struct AlertEvent;
@@ -109,6 +110,7 @@ private:
     TrayIcon* tray_ = nullptr;
     DesktopNotifier* notifier_ = nullptr;
     AlertLogWindow* alertLog_ = nullptr;
+    BossKey* bossKey_ = nullptr;
     QWidget* hall_ = nullptr;
     DiagnosticsPanel* diagnostics_ = nullptr;
     // Last: stopped first, before the rows it reports into go away.

@@ -14,6 +14,8 @@ public:
     void Remove() { icon_.hide(); }
     // The tooltip: the program's name followed by mark.
     void ShowMark(const QString& mark) { icon_.setToolTip(QStringLiteral("Quovix") + mark); }
+    // The boss key's entry says what it does next.
+    void ShowWindowsHidden(bool hidden);
 
 Q_SIGNALS:
     void OpenRequested();
@@ -22,9 +24,12 @@ Q_SIGNALS:
     void FrontRequested();
     void AboutRequested();
     void AlertLogRequested();
+    // The boss key's entry: hide every window, or show them again.
+    void HideAllRequested();
     void ExitRequested();
 
 private:
     QMenu menu_;
+    QAction* hideAll_;
     QSystemTrayIcon icon_{this};
 };

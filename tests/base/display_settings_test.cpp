@@ -75,8 +75,8 @@ TEST(PlaceMainWindowTest, UnusableRectanglesGiveWayToTheScreen) {
 
 TEST_F(DisplaySettingsTest, UserOptionsRoundTripWithDefaultsAndBounds) {
     EXPECT_EQ(ReadUserOptions(), UserOptions{});
-    ASSERT_TRUE(WriteUserOptions({false, true, 30}));
-    EXPECT_EQ(ReadUserOptions(), (UserOptions{false, true, 30}));
+    ASSERT_TRUE(WriteUserOptions({false, true, 30, UserOptions::kNoBossKey, true}));
+    EXPECT_EQ(ReadUserOptions(), (UserOptions{false, true, 30, UserOptions::kNoBossKey, true}));
     const struct {
         const char* seconds;
         int read;

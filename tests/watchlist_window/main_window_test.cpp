@@ -35,6 +35,7 @@
 #include "ui_common/main_force_signals.h"
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/tab_strip.h"
+#include "ui_common/window_hider.h"
 #include "watchlist_window/alert_popup.h"
 #include "watchlist_window/stock_edit_dialog.h"
 #include "watchlist_window/watchlist_tab.h"
@@ -373,6 +374,28 @@ private Q_SLOTS:
         Deliver(quotes, "sh600000", 12);
         QTRY_COMPARE(Cell(window, 3, kColPrice), QString("12.00"));
         QVERIFY(!AlertPending(window));
+    }
+
+    // While the boss key hides the windows an alert is logged, its popup held
+    // back until the windows come back, and the main window returns with it.
+    void whileHiddenAnAlertWaitsForTheWindows() {
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        HideProgramWindows();
+        const std::string entry = Gbk("sh600000#浦发银行#9.50#11.00#");
+        Deliver(quotes, "sh600000", 11.2);
+        QTRY_VERIFY(PopupOf(entry) != nullptr);
+        const std::string log = "alerts/提醒记录_" + ChinaDateToday() + ".txt";
+        QTRY_VERIFY(home_->Read(log).find("sh600000") != std::string::npos);
+        QVERIFY(!PopupOf(entry)->isVisible());
+        QVERIFY(!window.isVisible());
+        window.ShowFromTray();
+        QVERIFY(!ProgramWindowsHidden());
+        QVERIFY(window.isVisible());
+        QVERIFY(PopupOf(entry)->isVisible());
+        delete PopupOf(entry);
     }
 
     // A diagnostics command, reached from the keyboard: the snapshot of all
