@@ -17,6 +17,8 @@ struct HeldWindow {
 
 bool hidden = false;
 std::vector<HeldWindow> held;
+// The window in front when they were hidden: in front again afterwards.
+QPointer<QWidget> active;
 
 // How many windows stand above it: a window comes back after its parent.
 int Depth(const QWidget* window) {
@@ -36,6 +38,7 @@ bool ProgramWindowsHidden() {
 void HideProgramWindows() {
     if (hidden) return;
     hidden = true;
+    active = QApplication::activeWindow();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
         if (!window->isVisible()) continue;
@@ -67,6 +70,10 @@ void RestoreProgramWindows() {
     for (const HeldWindow& window : windows) {
         window.window->setGeometry(window.geometry);
         window.window->show();
+    }
+    if (active != nullptr && active->isVisible()) {
+        active->raise();
+        active->activateWindow();
     }
 }
 

@@ -42,6 +42,9 @@ private Q_SLOTS:
         for (QWidget* window : windows) QVERIFY(QTest::qWaitForWindowExposed(window));
         QList<QRect> placed;
         for (QWidget* window : windows) placed << window->geometry();
+        // The window in front stays in front.
+        detail.activateWindow();
+        QTRY_VERIFY(detail.isActiveWindow());
 
         BossKey boss;
         QCOMPARE(GlobalShortcut::DescribeProgramShortcut(), QString("X11 全局热键"));
@@ -62,6 +65,7 @@ private Q_SLOTS:
         QTRY_VERIFY(Shown(&popup));
         QVERIFY(!ProgramWindowsHidden());
         for (int i = 0; i < windows.size(); ++i) QTRY_COMPARE(windows[i]->geometry(), placed[i]);
+        QTRY_VERIFY(detail.isActiveWindow());
 
         PressKey("alt+z");
         PressKey("ctrl+alt+z");
