@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -37,6 +38,7 @@
 #include "watchlist_window/desktop_notifier.h"
 #include "watchlist_window/diagnostics_panel.h"
 #include "watchlist_window/stock_entry_form.h"
+#include "watchlist_window/ticker_window.h"
 #include "watchlist_window/tray_icon.h"
 #include "watchlist_window/watchlist_tab.h"
 
@@ -82,6 +84,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
             &DiagnosticsPanel::ShowPollStatus);
     connect(quoteSignals, &QuoteSignals::PriceSource, this, &MainWindow::ShowPriceSource);
     connect(quoteSignals, &QuoteSignals::PollCycleEnded, this, &MainWindow::ShowPollCycle);
+    AttachTicker(*quoteSignals);
     if (parts_.feedSignals != nullptr) {
         connect(parts_.feedSignals, &MainForceSignals::CycleEnded, watchlist_,
                 &WatchlistTab::FillMainForceColumn);
@@ -311,6 +314,35 @@ void MainWindow::ShowPriceSource(bool simulated) {
     const QString mark = simulated ? QStringLiteral(" - 模拟行情") : QString();
     setWindowTitle(QStringLiteral("Quovix(主窗口)") + mark);
     if (tray_ != nullptr) tray_->ShowMark(mark);
+}
+
+void MainWindow::AttachTicker(QuoteSignals& quoteSignals) {
+    ticker_ = std::make_unique<TickerWindow>(parts_.quotes, parts_.detailWindows);
+    TickerWindow* ticker = ticker_.get();
+    connect(&quoteSignals, &QuoteSignals::QuoteStored, ticker, &TickerWindow::ApplyQuote);
+    connect(watchlist_, &WatchlistTab::PollListChanged, ticker, &TickerWindow::KeepPolledCodes);
+    connect(watchlist_, &WatchlistTab::MenuOpening, this,
+            [ticker](QMenu* menu, const std::string& code) {
+                menu->addSeparator();
+                QAction* shown = menu->addAction(QStringLiteral("显示在小窗"), ticker,
+                                                 [ticker, code] { ticker->ToggleCode(code); });
+                shown->setCheckable(true);
+                shown->setChecked(ticker->Shows(code));
+                shown->setEnabled(!code.empty());
+                QAction* through = menu->addAction(QStringLiteral("小窗点击穿透"), ticker,
+                                                   &TickerWindow::SetClickThrough);
+                through->setCheckable(true);
+                through->setChecked(ticker->ClickThrough());
+            });
+    if (tray_ == nullptr) return;
+    const auto showState = [this, ticker] {
+        tray_->ShowTicker(ticker->IsOpen(), ticker->ClickThrough());
+    };
+    connect(tray_, &TrayIcon::TickerRequested, ticker, &TickerWindow::SetOpen);
+    connect(tray_, &TrayIcon::TickerClickThroughRequested, ticker, &TickerWindow::SetClickThrough);
+    connect(ticker, &TickerWindow::OpenChanged, this, showState);
+    connect(ticker, &TickerWindow::ClickThroughChanged, this, showState);
+    showState();
 }
 
 void MainWindow::ShowAlertLog() {

@@ -22,9 +22,11 @@ class OwnerDrawButton;
 class QLabel;
 class QLineEdit;
 class QuoteManager;
+class QuoteSignals;
 class StockDirectory;
 class StockQuote;
 class TabStrip;
+class TickerWindow;
 class TrayIcon;
 class WatchlistTab;
 
@@ -95,6 +97,7 @@ private:
     void StartPoll();
     void ShowPriceSource(bool simulated);
     void ShowPollCycle(const PollCycle& cycle);
+    void AttachTicker(QuoteSignals& quoteSignals);
 
     MainWindowParts parts_;
     bool exiting_ = false;
@@ -111,6 +114,8 @@ private:
     DesktopNotifier* notifier_ = nullptr;
     AlertLogWindow* alertLog_ = nullptr;
     BossKey* bossKey_ = nullptr;
+    // A window of its own, on top of the others.
+    std::unique_ptr<TickerWindow> ticker_;
     QWidget* hall_ = nullptr;
     DiagnosticsPanel* diagnostics_ = nullptr;
     // Last: stopped first, before the rows it reports into go away.

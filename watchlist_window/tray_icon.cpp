@@ -8,6 +8,11 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
     menu_.addAction(QStringLiteral("提醒记录"), this, &TrayIcon::AlertLogRequested);
     hideAll_ = menu_.addAction(QString(), this, &TrayIcon::HideAllRequested);
     ShowWindowsHidden(false);
+    ticker_ = menu_.addAction(QStringLiteral("小窗"), this, &TrayIcon::TickerRequested);
+    ticker_->setCheckable(true);
+    clickThrough_ = menu_.addAction(QStringLiteral("小窗点击穿透"), this,
+                                    &TrayIcon::TickerClickThroughRequested);
+    clickThrough_->setCheckable(true);
     menu_.addSeparator();
     menu_.addAction(QStringLiteral("退出程序"), this, &TrayIcon::ExitRequested);
     icon_.setIcon(ProgramIcon());
@@ -25,4 +30,9 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
 
 void TrayIcon::ShowWindowsHidden(bool hidden) {
     hideAll_->setText(hidden ? QStringLiteral("显示全部窗口") : QStringLiteral("隐藏全部窗口"));
+}
+
+void TrayIcon::ShowTicker(bool open, bool clickThrough) {
+    ticker_->setChecked(open);
+    clickThrough_->setChecked(clickThrough);
 }

@@ -16,6 +16,8 @@ public:
     void ShowMark(const QString& mark) { icon_.setToolTip(QStringLiteral("Quovix") + mark); }
     // The boss key's entry says what it does next.
     void ShowWindowsHidden(bool hidden);
+    // The ticker's entries show its state.
+    void ShowTicker(bool open, bool clickThrough);
 
 Q_SIGNALS:
     void OpenRequested();
@@ -26,10 +28,15 @@ Q_SIGNALS:
     void AlertLogRequested();
     // The boss key's entry: hide every window, or show them again.
     void HideAllRequested();
+    // The ticker "小窗": open or closed; clicks through it or not.
+    void TickerRequested(bool open);
+    void TickerClickThroughRequested(bool on);
     void ExitRequested();
 
 private:
     QMenu menu_;
     QAction* hideAll_;
+    QAction* ticker_;
+    QAction* clickThrough_;
     QSystemTrayIcon icon_{this};
 };

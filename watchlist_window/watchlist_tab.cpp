@@ -194,6 +194,8 @@ void WatchlistTab::ShowContextMenu(const QPoint& at) {
                                          QStringLiteral("文本文件 (*.txt *.csv);;所有文件 (*)"));
         if (!path.isEmpty()) ImportFrom(path);
     });
+    const int row = list_->Model().TableRow(list_->indexAt(at).row());
+    Q_EMIT MenuOpening(&menu, row < 0 ? std::string() : watchlist_.Rows().Text(row, kColCode));
     menu.exec(list_->viewport()->mapToGlobal(at));
 }
 

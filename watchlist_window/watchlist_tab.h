@@ -14,6 +14,7 @@
 
 class AlertPopups;
 class OwnerDrawButton;
+class QMenu;
 class QPoint;
 class QWidget;
 class QuoteListCtrl;
@@ -53,6 +54,9 @@ Q_SIGNALS:
     void PollListChanged();
     // A row reached a limit it was not at before (the popup has its own rule).
     void AlertStarted(const AlertEvent& event);
+    // The list's context menu is about to open on the row of code (empty: on
+    // no row): others add their entries.
+    void MenuOpening(QMenu* menu, const std::string& code);
 
 private:
     void AddToWatchlist();
