@@ -18,7 +18,9 @@
 #include "base/number_format.h"
 #include "base/program_paths.h"
 #include "base/section_file.h"
+#include "base/settings_keys.h"
 #include "base/text_utils.h"
+#include "detail_window/wheel_step.h"
 #include "quotes/snapshot.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/message_box.h"
@@ -61,7 +63,7 @@ AnalysisDialog::AnalysisDialog(const StockDirectory& directory, SharedMinuteLibr
 
     SectionFile config;
     config.Load(folder_ + "config.ini");
-    const std::string date = config.GetValue("[GJFX_FILE_TIME_ID]");
+    const std::string date = config.GetValue(kAnalysisDateKey);
     if (date.empty() || date == "none" || date == "NONE")
         SetToday();
     else
@@ -330,15 +332,13 @@ void AnalysisDialog::OpenSelected() {
 std::string AnalysisDialog::MoveInList(int wheel) {
     QListWidgetItem* current = stocks_->currentItem();
     if (current == nullptr || !current->isSelected()) return {};
-    int row = stocks_->row(current);
-    if (wheel > 0 && --row < 0) {
-        ShowMessage(this, kMessageCaption, QStringLiteral("己到第一个"));
+    const WheelStep step = StepInList(stocks_->row(current), stocks_->count(), wheel);
+    if (step.stop != WheelStep::Stop::kMoved) {
+        const std::string message = WheelStopMessage(step.stop);
+        if (!message.empty()) ShowMessage(this, kMessageCaption, QString::fromStdString(message));
         return {};
     }
-    if (wheel < 0 && ++row >= stocks_->count()) {
-        ShowMessage(this, kMessageCaption, QStringLiteral("己到最后一个"));
-        return {};
-    }
+    const int row = step.row;
     stocks_->setCurrentRow(row);
     stocks_->scrollToItem(stocks_->item(row));
     setWindowTitle(QStringLiteral("%1/%2").arg(row).arg(stocks_->count()));

@@ -7,6 +7,7 @@
 #include "base/field_list.h"
 #include "base/gbk_text.h"
 #include "base/section_file.h"
+#include "base/settings_keys.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ TickerOptions ReadTickerOptions() {
     SectionFile file;
     file.Load(kPath);
     TickerOptions options;
-    options.codes = Codes(file.GetValue("[CODES]"));
-    options.place = Place(file.GetValue("[RECT]"));
-    options.cycle = Flag(file, "[CYCLE]");
-    options.clickThrough = Flag(file, "[CLICK_THROUGH]");
-    options.open = Flag(file, "[OPEN]");
+    options.codes = Codes(file.GetValue(kTickerCodesKey));
+    options.place = Place(file.GetValue(kTickerRectKey));
+    options.cycle = Flag(file, kTickerCycleKey);
+    options.clickThrough = Flag(file, kTickerClickThroughKey);
+    options.open = Flag(file, kTickerOpenKey);
     return options;
 }
 
@@ -57,19 +58,20 @@ bool WriteTickerOptions(const TickerOptions& options) {
     // Blank lines are no values in these files: a key without one is left out.
     std::string text;
     if (!options.codes.empty()) {
-        text += "[CODES]\r\n";
-        for (std::size_t i = 0; i < options.codes.size(); ++i)
-            text += (i == 0 ? "" : ",") + options.codes[i];
-        text += "\r\n";
+        std::string codes;
+        for (const std::string& code : options.codes) codes += (codes.empty() ? "" : ",") + code;
+        text += KeyLines(kTickerCodesKey, codes);
     }
     if (options.place) {
         const WindowRect& r = *options.place;
-        text += "[RECT]\r\n" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-                std::to_string(r.right) + "," + std::to_string(r.bottom) + "\r\n";
+        text +=
+            KeyLines(kTickerRectKey, std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                                         std::to_string(r.right) + "," + std::to_string(r.bottom));
     }
-    const auto flag = [](bool on) { return on ? "1\r\n" : "0\r\n"; };
-    text += std::string("[CYCLE]\r\n") + flag(options.cycle) + "[CLICK_THROUGH]\r\n" +
-            flag(options.clickThrough) + "[OPEN]\r\n" + flag(options.open);
+    const auto flag = [](bool on) { return on ? "1" : "0"; };
+    text += KeyLines(kTickerCycleKey, flag(options.cycle)) +
+            KeyLines(kTickerClickThroughKey, flag(options.clickThrough)) +
+            KeyLines(kTickerOpenKey, flag(options.open));
     return WriteFileAtomically(kPath, text);
 }
 

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include "detail_window/wheel_step.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quotes/stock_directory.h"
@@ -305,17 +306,10 @@ void StockHallWindow::OpenSelected() {
 std::string StockHallWindow::MoveInList(int wheel) {
     const int rows = list_->Model().rowCount();
     const WheelStep step = StepInList(list_->SelectedRow(), rows, wheel);
-    switch (step.stop) {
-        case WheelStep::kNoSelection:
-            return {};
-        case WheelStep::kAtFirst:
-            Message(this, QStringLiteral("己到第一个"));
-            return {};
-        case WheelStep::kAtLast:
-            Message(this, QStringLiteral("己到最后一个"));
-            return {};
-        case WheelStep::kMoved:
-            break;
+    if (step.stop != WheelStep::Stop::kMoved) {
+        const std::string message = WheelStopMessage(step.stop);
+        if (!message.empty()) Message(this, QString::fromStdString(message));
+        return {};
     }
     list_->SelectRow(step.row);
     status_->setPlainText(QStringLiteral("%1/%2").arg(step.row).arg(rows));

@@ -1,8 +1,8 @@
 #pragma once
 // "参数设置": the display options of the detail windows, kept in data/opt.ini,
 // and the program's own options (alert notifications and sound, the poll
-// interval, the boss key and the discreet look), kept in data/quovix.ini.
-// Saving tells every window (OptionsSignals).
+// interval, the fees of a trade, the boss key and the discreet look), kept in
+// data/quovix.ini. Saving tells every window (OptionsSignals).
 #include <QDialog>
 #include <array>
 
@@ -10,6 +10,7 @@ class QCheckBox;
 class QKeySequenceEdit;
 class QRadioButton;
 class QSpinBox;
+class TradeFeeBox;
 
 class DisplaySettingsDialog : public QDialog {
     Q_OBJECT
@@ -35,4 +36,5 @@ private:
     QSpinBox* pollSeconds_;
     QKeySequenceEdit* bossKey_;
     QCheckBox* discreet_;
+    TradeFeeBox* fees_;
 };

@@ -1,7 +1,6 @@
 #include "ui_common/message_box.h"
 
 #include <QMessageBox>
-#include <utility>
 
 namespace {
 
@@ -10,9 +9,9 @@ MessageHook& Hook() {
     return hook;
 }
 
-bool& NextAnswer() {
-    static bool yes = false;
-    return yes;
+QuestionHook& Question() {
+    static QuestionHook hook;
+    return hook;
 }
 
 }  // namespace
@@ -25,19 +24,16 @@ void ShowMessage(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox::information(parent, caption, text);
 }
 
-bool AskQuestion(QWidget* parent, const QString& caption, const QString& text) {
-    if (Hook()) {
-        Hook()(caption, text);
-        return std::exchange(NextAnswer(), false);
-    }
-    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
-}
-
 void SetMessageHook(MessageHook hook) {
     Hook() = std::move(hook);
 }
 
-void SetNextAnswer(bool yes) {
-    NextAnswer() = yes;
+bool AskQuestion(QWidget* parent, const QString& caption, const QString& text) {
+    if (Question()) return Question()(caption, text);
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void SetQuestionHook(QuestionHook hook) {
+    Question() = std::move(hook);
 }

@@ -317,6 +317,7 @@ private Q_SLOTS:
         Child<QLineEdit>("date")->setText(kDate);
         auto* result = Child<QPlainTextEdit>("result");
 
+        messages_->answer = false;
         CommandButton(AnalysisDialog::kTableImport)->click();
         QTRY_COMPARE(result->toPlainText(), QStringLiteral("data/gpid.dat 未改变"));
         QCOMPARE(messages_->texts,
@@ -326,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(!fs::exists(*home_ / "data/gpid.dat.bak"));
         QCOMPARE(reloads_, 0);
 
-        SetNextAnswer(true);
+        messages_->answer = true;
         CommandButton(AnalysisDialog::kTableImport)->click();
         QTRY_VERIFY(result->toPlainText().startsWith(QStringLiteral("处理完成")));
         QCOMPARE(result->toPlainText(),
