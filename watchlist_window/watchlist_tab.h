@@ -19,6 +19,7 @@ class QPoint;
 class QWidget;
 class QuoteListCtrl;
 class QuoteManager;
+class WatchGroupsView;
 class StockDirectory;
 class StockQuote;
 
@@ -81,4 +82,5 @@ private:
     AlertEngine alerts_;
     QuoteListCtrl* list_;
     std::array<OwnerDrawButton*, 6> commands_{};
+    WatchGroupsView* groups_ = nullptr;
 };
