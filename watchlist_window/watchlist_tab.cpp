@@ -202,8 +202,11 @@ void WatchlistTab::ShowContextMenu(const QPoint& at) {
     if (row >= 0) {
         list_->SelectTableRow(row);
         const std::string code = watchlist_.Rows().Text(row, kColCode);
+        const std::string entry = watchlist_.Rows().Text(row, kColName);
         menu.addAction(QStringLiteral("记一笔交易..."), this,
                        [this, code] { Q_EMIT TradeRequested(code); });
+        menu.addAction(QStringLiteral("查看K线图"), this,
+                       [this, entry] { Q_EMIT KlineRequested(entry); });
         menu.addSeparator();
     }
     menu.addAction(QStringLiteral("导出自选股..."), this, [this] {

@@ -3,17 +3,22 @@
 // box, the alerts, and the window rectangle.
 #include "watchlist_window/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -210,6 +215,30 @@ private Q_SLOTS:
         Button(window, "提醒设置")->click();
         Button(window, "查看分时图")->click();
         QCOMPARE(messages_->texts, (QStringList{"请选择股票", "请选择股票"}));
+    }
+
+    // The list's menu opens the drawn chart of the row under the pointer.
+    void theListMenuOpensTheDrawnChart() {
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QuoteListCtrl* list = List(window);
+        const QPoint at = list->visualRect(list->model()->index(4, kColName)).center();
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            const QList<QAction*> actions = menu->actions();
+            const auto chart = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+                return action->text() == QStringLiteral("查看K线图");
+            });
+            QVERIFY(chart != actions.end());
+            (*chart)->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        QCOMPARE(opened_, QStringList{QStringLiteral("K sz000001#平安银行")});
+        QCOMPARE(list->SelectedRow(), 4);
     }
 
     // A stock added while the program runs gets its prices at once, and its
@@ -471,6 +500,9 @@ private:
         explicit Opened(QStringList& keys) : keys_(keys) {}
         void OpenDetailWindow(const std::string& key, DetailOpener*) override {
             keys_ << FromGbk(key);
+        }
+        void OpenKlineWindow(const std::string& key, DetailOpener*) override {
+            keys_ << QStringLiteral("K ") + FromGbk(key);
         }
         QStringList& keys_;
     };

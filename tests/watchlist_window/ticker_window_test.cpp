@@ -17,6 +17,7 @@ namespace {
 
 struct Opened : DetailWindowService {
     void OpenDetailWindow(const std::string& key, DetailOpener*) override { keys << key; }
+    void OpenKlineWindow(const std::string&, DetailOpener*) override {}
     QList<std::string> keys;
 };
 

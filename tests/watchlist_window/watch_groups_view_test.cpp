@@ -32,6 +32,7 @@ std::string Line(const char* utf8) {
 
 struct NoWindows : DetailWindowService {
     void OpenDetailWindow(const std::string&, DetailOpener*) override {}
+    void OpenKlineWindow(const std::string&, DetailOpener*) override {}
 };
 
 QuoteListCtrl* List(MainWindow& window) {
