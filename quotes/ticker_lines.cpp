@@ -1,6 +1,7 @@
 #include "quotes/ticker_lines.h"
 
 #include "base/number_format.h"
+#include "quotes/shown_names.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ std::string Signed(double value) {
 }  // namespace
 
 TickerLine TickerLineOf(const std::string& code, const StockQuote* quote) {
-    const std::string name = quote != nullptr && !quote->name.empty() ? quote->name : code;
+    const std::string name =
+        quote != nullptr && !quote->name.empty() ? ShownName(code, quote->name) : code;
     if (quote == nullptr || !(quote->price > 0)) return {name + "  -", FigureColour::Black};
     const double change = quote->prevClose > 0 ? quote->ChangeRatio() * 100 : 0;
     return {

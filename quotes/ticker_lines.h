@@ -11,7 +11,8 @@ struct TickerLine {
     FigureColour colour = FigureColour::Black;
 };
 
-// "name  price  +change%" ("%.2f", the sign always written), coloured against
+// "name  price  +change%" ("%.2f", the sign always written; the name as the
+// look shows it), coloured against
 // the previous close; the code stands for a name not known yet; without a
 // price above 0 the price and change are "-".
 TickerLine TickerLineOf(const std::string& code, const StockQuote* quote);

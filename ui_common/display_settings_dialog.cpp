@@ -14,6 +14,7 @@
 #include "ui_common/dialog_buttons.h"
 #include "ui_common/global_shortcut.h"
 #include "ui_common/options_signals.h"
+#include "ui_common/program_look.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/trade_fee_box.h"
 
@@ -123,5 +124,6 @@ void DisplaySettingsDialog::Save() {
                       discreet_->isChecked()});
     fees_->Save();
     accept();
+    ApplyProgramLook();
     Q_EMIT OptionsSignals::Instance().Saved();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "参数设置" wrote the user's options: every window that follows one of them
-// hears it, whichever window the dialog was opened from.
+// hears it, whichever window the dialog was opened from. LookChanged follows
+// each application of the look (ApplyProgramLook).
 #include <QObject>
 
 class OptionsSignals : public QObject {
@@ -10,4 +11,5 @@ public:
 
 Q_SIGNALS:
     void Saved();
+    void LookChanged();
 };

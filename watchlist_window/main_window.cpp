@@ -19,14 +19,17 @@
 #include "base/text_utils.h"
 #include "base/user_options.h"
 #include "detail_window/detail_opener.h"
+#include "quotes/figure_colour.h"
 #include "quotes/index_tickers.h"
 #include "quotes/watch_entry.h"
 #include "ui_common/display_settings_dialog.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/main_force_signals.h"
 #include "ui_common/message_box.h"
+#include "ui_common/options_signals.h"
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/program_icon.h"
+#include "ui_common/program_look.h"
 #include "ui_common/quote_signals.h"
 #include "ui_common/screen_fit.h"
 #include "ui_common/shared_resources.h"
@@ -66,10 +69,15 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
         connect(tray_, &TrayIcon::AlertLogRequested, this, &MainWindow::ShowAlertLog);
         connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::RequestExit);
     }
+    ApplyProgramLook();
     bossKey_ = new BossKey(this);
     if (tray_ != nullptr) {
         connect(tray_, &TrayIcon::HideAllRequested, bossKey_, &BossKey::Toggle);
         connect(bossKey_, &BossKey::HiddenChanged, tray_, &TrayIcon::ShowWindowsHidden);
+        connect(tray_, &TrayIcon::DiscreetRequested, this, &ChooseDiscreetLook);
+        connect(&OptionsSignals::Instance(), &OptionsSignals::LookChanged, tray_,
+                [this] { tray_->ShowDiscreet(DiscreetLook()); });
+        tray_->ShowDiscreet(DiscreetLook());
     }
     ShowPriceSource(false);
     CreateControls();

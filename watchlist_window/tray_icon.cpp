@@ -13,6 +13,8 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
     clickThrough_ = menu_.addAction(QStringLiteral("小窗点击穿透"), this,
                                     &TrayIcon::TickerClickThroughRequested);
     clickThrough_->setCheckable(true);
+    discreet_ = menu_.addAction(QStringLiteral("低调显示"), this, &TrayIcon::DiscreetRequested);
+    discreet_->setCheckable(true);
     menu_.addSeparator();
     menu_.addAction(QStringLiteral("退出程序"), this, &TrayIcon::ExitRequested);
     icon_.setIcon(ProgramIcon());

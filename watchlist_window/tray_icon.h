@@ -18,6 +18,7 @@ public:
     void ShowWindowsHidden(bool hidden);
     // The ticker's entries show its state.
     void ShowTicker(bool open, bool clickThrough);
+    void ShowDiscreet(bool on) { discreet_->setChecked(on); }
 
 Q_SIGNALS:
     void OpenRequested();
@@ -31,6 +32,8 @@ Q_SIGNALS:
     // The ticker "小窗": open or closed; clicks through it or not.
     void TickerRequested(bool open);
     void TickerClickThroughRequested(bool on);
+    // "低调显示": the discreet look on or off.
+    void DiscreetRequested(bool on);
     void ExitRequested();
 
 private:
@@ -38,5 +41,6 @@ private:
     QAction* hideAll_;
     QAction* ticker_;
     QAction* clickThrough_;
+    QAction* discreet_;
     QSystemTrayIcon icon_{this};
 };

@@ -39,6 +39,7 @@
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/main_force_signals.h"
 #include "ui_common/owner_draw_button.h"
+#include "ui_common/program_look.h"
 #include "ui_common/tab_strip.h"
 #include "ui_common/window_hider.h"
 #include "watchlist_window/alert_popup.h"
@@ -46,6 +47,7 @@
 #include "watchlist_window/watchlist_tab.h"
 
 namespace fs = std::filesystem;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -168,6 +170,27 @@ private Q_SLOTS:
         feed.MainForceCycleEnded(true);
         QTRY_COMPARE(Cell(window, 3, kColMainForce), QString("-2.00万"));
         SaveGrab(window, "main_window");
+    }
+
+    // The discreet look of data/quovix.ini: not one red or green pixel in the
+    // list, names as initials, a rise told by its sign; and back again.
+    void theDiscreetLookShowsNoRedOrGreen() {
+        home_->Write("data/quovix.ini", "[DISCREET]\r\n1\r\n");
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(Cell(window, 4, kColPrice), u"9.50"_s);
+        QTRY_COMPARE(Cell(window, 3, kColPrice), u"10.50"_s);
+        QCOMPARE(Cell(window, 3, kColName), u"PFYH"_s);
+        QCOMPARE(Cell(window, 3, kColChange), u"+5.00%"_s);
+        QCOMPARE(Cell(window, 4, kColChange), u"-5.00%"_s);
+        QCOMPARE(ColouredPixels(*List(window)), 0);
+
+        ChooseDiscreetLook(false);
+        QCOMPARE(Cell(window, 3, kColName), u"浦发银行"_s);
+        QCOMPARE(Cell(window, 3, kColChange), u"5.00%"_s);
+        QTRY_VERIFY(ColouredPixels(*List(window)) > 0);
     }
 
     void commandsRewriteTheWatchlist() {
@@ -518,6 +541,20 @@ private:
         QVERIFY(window.findChild<OwnerDrawButton*>("ticker2")->geometry().right() < state.x());
     }
 
+    // Pixels of a grab that are plainly red or green.
+    static int ColouredPixels(QWidget& widget) {
+        const QImage image = widget.grab().toImage();
+        int coloured = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() - std::max(c.green(), c.blue()) > 40 ||
+                    c.green() - std::max(c.red(), c.blue()) > 40)
+                    ++coloured;
+            }
+        }
+        return coloured;
+    }
     static QString Cell(MainWindow& window, int row, int column) {
         return List(window)->Model().index(row, column).data().toString();
     }
