@@ -31,6 +31,7 @@
 #include "quotes/quote_manager.h"
 #include "quotes/snapshot.h"
 #include "quotes/stock_directory.h"
+#include "tests/support/coloured_pixels.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/quote_test_lines.h"
 #include "tests/support/test_http_server.h"
@@ -541,20 +542,6 @@ private:
         QVERIFY(window.findChild<OwnerDrawButton*>("ticker2")->geometry().right() < state.x());
     }
 
-    // Pixels of a grab that are plainly red or green.
-    static int ColouredPixels(QWidget& widget) {
-        const QImage image = widget.grab().toImage();
-        int coloured = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor c = image.pixelColor(x, y);
-                if (c.red() - std::max(c.green(), c.blue()) > 40 ||
-                    c.green() - std::max(c.red(), c.blue()) > 40)
-                    ++coloured;
-            }
-        }
-        return coloured;
-    }
     static QString Cell(MainWindow& window, int row, int column) {
         return List(window)->Model().index(row, column).data().toString();
     }
