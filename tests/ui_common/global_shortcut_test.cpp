@@ -16,6 +16,8 @@
 #include "ui_common/portal_shortcut.h"
 #include "ui_common/shortcut_keys.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 // The portal of a desktop, reduced to the global shortcuts: each call answers
 // with a request path at once and its Response a moment later, as portals do.
 class FakePortal : public QObject, protected QDBusContext {
@@ -32,9 +34,9 @@ public:
 
 public Q_SLOTS:
     QDBusObjectPath CreateSession(const QVariantMap& options) {
-        session = "/org/freedesktop/portal/desktop/session/test/" +
-                  options.value("session_handle_token").toString();
-        return Answer(options, 0, {{"session_handle", session}});
+        session = u"/org/freedesktop/portal/desktop/session/test/"_s +
+                  options.value(u"session_handle_token"_s).toString();
+        return Answer(options, 0, {{u"session_handle"_s, session}});
     }
     QDBusObjectPath BindShortcuts(const QDBusObjectPath& sessionPath,
                                   const QList<PortalShortcutEntry>& shortcuts, const QString&,
@@ -46,12 +48,12 @@ public Q_SLOTS:
 
 private:
     QDBusObjectPath Answer(const QVariantMap& options, uint response, const QVariantMap& results) {
-        QString sender = message().service().mid(1).replace('.', '_');
-        const QString path = "/org/freedesktop/portal/desktop/request/" + sender + "/" +
-                             options.value("handle_token").toString();
+        QString sender = message().service().mid(1).replace(u'.', u'_');
+        const QString path = u"/org/freedesktop/portal/desktop/request/"_s + sender + u"/"_s +
+                             options.value(u"handle_token"_s).toString();
         QTimer::singleShot(10, this, [this, path, response, results] {
-            QDBusMessage signal =
-                QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
+            QDBusMessage signal = QDBusMessage::createSignal(
+                path, u"org.freedesktop.portal.Request"_s, u"Response"_s);
             signal << response << results;
             bus_.send(signal);
         });
@@ -65,7 +67,7 @@ class GlobalShortcutTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() {
-        bus_.start("dbus-daemon", {"--session", "--nofork", "--print-address"});
+        bus_.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address"_s});
         QVERIFY(bus_.waitForStarted());
         QVERIFY(bus_.waitForReadyRead(10000));
         address_ = QString::fromLatin1(bus_.readLine().trimmed());
@@ -115,36 +117,36 @@ private Q_SLOTS:
     void withoutAPortalOnlyTheTrayIsLeft() {
         GlobalShortcut shortcut;
         QCOMPARE(GlobalShortcut::DescribeProgramShortcut(), shortcut.Describe());
-        shortcut.SetKey(QKeySequence("Ctrl+Alt+Z"), "hide");
+        shortcut.SetKey(QKeySequence(u"Ctrl+Alt+Z"_s), u"hide"_s);
         QTRY_COMPARE(shortcut.InUse(), GlobalShortcut::Mechanism::kNone);
-        QCOMPARE(shortcut.Describe(), QString("仅托盘菜单(桌面不提供全局快捷键)"));
-        shortcut.SetKey(QKeySequence("Z"), "hide");
-        QCOMPARE(shortcut.Describe(), QString("仅托盘菜单(须含 Ctrl、Alt 或 Win 键)"));
+        QCOMPARE(shortcut.Describe(), u"仅托盘菜单(桌面不提供全局快捷键)"_s);
+        shortcut.SetKey(QKeySequence(u"Z"_s), u"hide"_s);
+        QCOMPARE(shortcut.Describe(), u"仅托盘菜单(须含 Ctrl、Alt 或 Win 键)"_s);
     }
 
     void thePortalBindsTheKeyAndActivatesIt() {
-        QDBusConnection service = QDBusConnection::connectToBus(address_, "portal");
+        QDBusConnection service = QDBusConnection::connectToBus(address_, u"portal"_s);
         FakePortal portal(service);
         QVERIFY(service.registerObject(
-            "/org/freedesktop/portal/desktop", &portal,
+            u"/org/freedesktop/portal/desktop"_s, &portal,
             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties));
-        QVERIFY(service.registerService("org.freedesktop.portal.Desktop"));
+        QVERIFY(service.registerService(u"org.freedesktop.portal.Desktop"_s));
 
         GlobalShortcut shortcut;
         QSignalSpy activated(&shortcut, &GlobalShortcut::Activated);
-        shortcut.SetKey(QKeySequence("Ctrl+Alt+Z"), "隐藏全部窗口");
+        shortcut.SetKey(QKeySequence(u"Ctrl+Alt+Z"_s), u"隐藏全部窗口"_s);
         QCOMPARE(shortcut.InUse(), GlobalShortcut::Mechanism::kAsking);
         QTRY_COMPARE(shortcut.InUse(), GlobalShortcut::Mechanism::kPortal);
-        QCOMPARE(shortcut.Describe(), QString("桌面全局快捷键服务"));
+        QCOMPARE(shortcut.Describe(), u"桌面全局快捷键服务"_s);
         QCOMPARE(portal.bound.size(), 1);
-        QCOMPARE(portal.bound[0].properties.value("description").toString(),
-                 QString("隐藏全部窗口"));
-        QCOMPARE(portal.bound[0].properties.value("preferred_trigger").toString(),
-                 QString("CTRL+ALT+z"));
+        QCOMPARE(portal.bound[0].properties.value(u"description"_s).toString(), u"隐藏全部窗口"_s);
+        QCOMPARE(portal.bound[0].properties.value(u"preferred_trigger"_s).toString(),
+                 u"CTRL+ALT+z"_s);
 
         // Another session's shortcut or another id is not ours.
-        Activate(service, "/org/freedesktop/portal/desktop/session/test/other", portal.bound[0].id);
-        Activate(service, portal.session, "other");
+        Activate(service, u"/org/freedesktop/portal/desktop/session/test/other"_s,
+                 portal.bound[0].id);
+        Activate(service, portal.session, u"other"_s);
         Activate(service, portal.session, portal.bound[0].id);
         QTRY_COMPARE(activated.count(), 1);
         QTest::qWait(50);
@@ -152,17 +154,17 @@ private Q_SLOTS:
 
         // The user refused the binding: the tray alone.
         portal.bindResponse = 1;
-        shortcut.SetKey(QKeySequence("Ctrl+Alt+X"), "hide");
+        shortcut.SetKey(QKeySequence(u"Ctrl+Alt+X"_s), u"hide"_s);
         QTRY_COMPARE(shortcut.InUse(), GlobalShortcut::Mechanism::kNone);
-        service.unregisterService("org.freedesktop.portal.Desktop");
-        service.unregisterObject("/org/freedesktop/portal/desktop");
+        service.unregisterService(u"org.freedesktop.portal.Desktop"_s);
+        service.unregisterObject(u"/org/freedesktop/portal/desktop"_s);
     }
 
 private:
     static void Activate(QDBusConnection& service, const QString& session, const QString& id) {
         QDBusMessage signal =
-            QDBusMessage::createSignal("/org/freedesktop/portal/desktop",
-                                       "org.freedesktop.portal.GlobalShortcuts", "Activated");
+            QDBusMessage::createSignal(u"/org/freedesktop/portal/desktop"_s,
+                                       u"org.freedesktop.portal.GlobalShortcuts"_s, u"Activated"_s);
         signal << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong(1)
                << QVariantMap();
         QVERIFY(service.send(signal));

@@ -12,10 +12,12 @@
 #include "ui_common/global_shortcut.h"
 #include "ui_common/window_hider.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 void PressKey(const QString& key) {
-    QCOMPARE(QProcess::execute("xdotool", {"key", key}), 0);
+    QCOMPARE(QProcess::execute(u"xdotool"_s, {u"key"_s, key}), 0);
 }
 
 bool Shown(QWidget* window) {
@@ -31,7 +33,7 @@ private Q_SLOTS:
         WorkingFolder home;
         home.Write("data/quovix.ini", "[BOSS_KEY]\r\nCtrl+Alt+Z\r\n");
         QWidget main;
-        main.setWindowTitle("main");
+        main.setWindowTitle(u"main"_s);
         main.setGeometry(60, 80, 500, 300);
         QWidget detail(nullptr, Qt::FramelessWindowHint);
         detail.setGeometry(620, 100, 300, 160);
@@ -47,8 +49,8 @@ private Q_SLOTS:
         QTRY_VERIFY(detail.isActiveWindow());
 
         BossKey boss;
-        QCOMPARE(GlobalShortcut::DescribeProgramShortcut(), QString("X11 全局热键"));
-        PressKey("ctrl+alt+z");
+        QCOMPARE(GlobalShortcut::DescribeProgramShortcut(), u"X11 全局热键"_s);
+        PressKey(u"ctrl+alt+z"_s);
         for (QWidget* window : windows) QTRY_VERIFY(!window->isVisible());
         QVERIFY(ProgramWindowsHidden());
 
@@ -59,19 +61,19 @@ private Q_SLOTS:
 
         // The key without all its modifiers does nothing: had it toggled, the
         // key itself would hide the windows again.
-        PressKey("ctrl+z");
-        PressKey("ctrl+alt+z");
+        PressKey(u"ctrl+z"_s);
+        PressKey(u"ctrl+alt+z"_s);
         for (QWidget* window : windows) QTRY_VERIFY(Shown(window));
         QTRY_VERIFY(Shown(&popup));
         QVERIFY(!ProgramWindowsHidden());
         for (int i = 0; i < windows.size(); ++i) QTRY_COMPARE(windows[i]->geometry(), placed[i]);
         QTRY_VERIFY(detail.isActiveWindow());
 
-        PressKey("alt+z");
-        PressKey("ctrl+alt+z");
+        PressKey(u"alt+z"_s);
+        PressKey(u"ctrl+alt+z"_s);
         QTRY_VERIFY(ProgramWindowsHidden());
         QTRY_VERIFY(!main.isVisible());
-        PressKey("ctrl+alt+z");
+        PressKey(u"ctrl+alt+z"_s);
         QTRY_VERIFY(Shown(&main));
     }
 
@@ -85,10 +87,10 @@ private Q_SLOTS:
         BossKey boss;
         home.Write("data/quovix.ini", "[BOSS_KEY]\r\nMeta+F9\r\n");
         boss.Configure();
-        PressKey("ctrl+alt+z");
-        PressKey("super+F9");
+        PressKey(u"ctrl+alt+z"_s);
+        PressKey(u"super+F9"_s);
         QTRY_VERIFY(!main.isVisible());
-        PressKey("super+F9");
+        PressKey(u"super+F9"_s);
         QTRY_VERIFY(Shown(&main));
         QVERIFY(!ProgramWindowsHidden());
     }

@@ -13,6 +13,8 @@
 #include "tests/support/widget_test_main.h"
 #include "tests/support/working_folder.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct Opened : DetailWindowService {
@@ -61,7 +63,7 @@ private Q_SLOTS:
         ticker.ApplyQuote("sh600036", Quote("sh600036", 12));  // not chosen
         QVERIFY(QTest::qWaitForWindowExposed(&ticker));
         const QImage picture = ticker.grab().toImage();
-        SaveGrab(ticker, "ticker");
+        SaveGrab(ticker, u"ticker"_s);
         QVERIFY(Pixels(picture, QColor(255, 0, 0)) > 0);  // the rise
         QVERIFY(Pixels(picture, QColor(0, 128, 0)) > 0);  // the fall
 

@@ -13,6 +13,8 @@
 #include "tests/support/working_folder.h"
 #include "watchlist_window/ticker_window.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct Opened : DetailWindowService {
@@ -70,11 +72,11 @@ bool Greenish(QColor c) {
 }
 
 void Pointer(const QStringList& arguments) {
-    QCOMPARE(QProcess::execute("xdotool", arguments), 0);
+    QCOMPARE(QProcess::execute(u"xdotool"_s, arguments), 0);
 }
 
 QStringList At(QPoint point) {
-    return {"mousemove", QString::number(point.x()), QString::number(point.y())};
+    return {u"mousemove"_s, QString::number(point.x()), QString::number(point.y())};
 }
 
 }  // namespace
@@ -108,8 +110,7 @@ private Q_SLOTS:
         QCOMPARE(ScreenPixels(ticker.geometry(), Reddish), 0);
 
         const QPoint line = ticker.geometry().topLeft() + QPoint(60, 10);
-        Pointer(At(line) << "click"
-                         << "1");
+        Pointer(At(line) << u"click"_s << u"1"_s);
         QTRY_COMPARE(opened.keys.size(), 1);
         QCOMPARE(below.presses, 0);
 
@@ -117,16 +118,15 @@ private Q_SLOTS:
         // manager moves the window with it.
         const QPoint start = ticker.pos();
         MouseMoves moves(&ticker);
-        Pointer({"mousedown", "1", "mousemove_relative", "--", "20", "15"});
+        Pointer({u"mousedown"_s, u"1"_s, u"mousemove_relative"_s, u"--"_s, u"20"_s, u"15"_s});
         QTRY_VERIFY(moves.count > 0);
-        Pointer({"mousemove_relative", "--", "60", "45", "mouseup", "1"});
+        Pointer({u"mousemove_relative"_s, u"--"_s, u"60"_s, u"45"_s, u"mouseup"_s, u"1"_s});
         QTRY_COMPARE(ticker.pos(), start + QPoint(60, 45));
         QCOMPARE(opened.keys.size(), 1);
 
         ticker.SetClickThrough(true);
         QVERIFY(QTest::qWaitForWindowExposed(&ticker));
-        Pointer(At(ticker.geometry().topLeft() + QPoint(60, 10)) << "click"
-                                                                 << "1");
+        Pointer(At(ticker.geometry().topLeft() + QPoint(60, 10)) << u"click"_s << u"1"_s);
         QTRY_COMPARE(below.presses, 1);
         QCOMPARE(opened.keys.size(), 1);
     }

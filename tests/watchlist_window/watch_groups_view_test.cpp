@@ -24,6 +24,8 @@
 #include "watchlist_window/watch_groups_view.h"
 #include "watchlist_window/watchlist_tab.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 std::string Line(const char* utf8) {
@@ -36,7 +38,7 @@ struct NoWindows : DetailWindowService {
 };
 
 QuoteListCtrl* List(MainWindow& window) {
-    return window.findChild<QuoteListCtrl*>("watchlist");
+    return window.findChild<QuoteListCtrl*>(u"watchlist"_s);
 }
 
 WatchGroupsView* Groups(MainWindow& window) {
@@ -44,7 +46,7 @@ WatchGroupsView* Groups(MainWindow& window) {
 }
 
 QTabBar* Tabs(MainWindow& window) {
-    return window.findChild<QTabBar*>("groupTabs");
+    return window.findChild<QTabBar*>(u"groupTabs"_s);
 }
 
 QPushButton* Button(MainWindow& window, const QString& caption) {
@@ -75,7 +77,7 @@ void ChooseMenuEntry(MainWindow& window, const std::string& code, const QString&
         action->trigger();  // a check mark toggles
         return;
     }
-    QFAIL(qPrintable("no entry " + caption));
+    QFAIL(qPrintable(u"no entry "_s + caption));
 }
 
 void Drag(QuoteListCtrl* list, int from, int to) {
@@ -125,47 +127,48 @@ private Q_SLOTS:
             QTimer::singleShot(0, [] {
                 auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
                 QVERIFY(ask != nullptr);
-                ask->setTextValue(" 银行 ");
+                ask->setTextValue(u" 银行 "_s);
                 ask->accept();
             });
-            ChooseMenuEntry(window, "sh600036", "新建分组...");
-            QVERIFY(Groups(window)->CreateGroup("关注"));
-            for (const char* code : {"sh600000", "sz000001"}) ChooseMenuEntry(window, code, "银行");
-            ChooseMenuEntry(window, "sz000001", "关注");
+            ChooseMenuEntry(window, "sh600036", u"新建分组..."_s);
+            QVERIFY(Groups(window)->CreateGroup(u"关注"_s));
+            for (const char* code : {"sh600000", "sz000001"})
+                ChooseMenuEntry(window, code, u"银行"_s);
+            ChooseMenuEntry(window, "sz000001", u"关注"_s);
             QVERIFY(Tabs(window)->isVisible());
             QCOMPARE(Tabs(window)->count(), 3);
-            QCOMPARE(Tabs(window)->tabText(0), QString("全部"));
+            QCOMPARE(Tabs(window)->tabText(0), u"全部"_s);
             QCOMPARE(List(window)->geometry().top(), plainList.top() + 24);
             QCOMPARE(List(window)->geometry().bottom(), plainList.bottom());
             QCOMPARE(Shown(window).size(), 6);  // 全部: the indexes too
 
             Groups(window)->ShowGroup(0);
-            QCOMPARE(Shown(window), (QStringList{"sh600036", "sh600000", "sz000001"}));
+            QCOMPARE(Shown(window), (QStringList{u"sh600036"_s, u"sh600000"_s, u"sz000001"_s}));
             List(window)->SelectRow(1);
-            Button(window, "上移")->click();
-            QCOMPARE(Shown(window), (QStringList{"sh600000", "sh600036", "sz000001"}));
+            Button(window, u"上移"_s)->click();
+            QCOMPARE(Shown(window), (QStringList{u"sh600000"_s, u"sh600036"_s, u"sz000001"_s}));
             QCOMPARE(List(window)->SelectedRow(), 0);
-            Button(window, "上移")->click();  // the first row: nothing
-            Button(window, "下移")->click();
-            Button(window, "下移")->click();
-            QCOMPARE(Shown(window), (QStringList{"sh600036", "sz000001", "sh600000"}));
+            Button(window, u"上移"_s)->click();  // the first row: nothing
+            Button(window, u"下移"_s)->click();
+            Button(window, u"下移"_s)->click();
+            QCOMPARE(Shown(window), (QStringList{u"sh600036"_s, u"sz000001"_s, u"sh600000"_s}));
             Drag(List(window), 2, 0);
-            QCOMPARE(Shown(window), (QStringList{"sh600000", "sh600036", "sz000001"}));
+            QCOMPARE(Shown(window), (QStringList{u"sh600000"_s, u"sh600036"_s, u"sz000001"_s}));
             // Sorted by price, then moved: the sorted order is the group's.
             for (const auto& [code, price] :
                  {std::pair{"sh600000", 10.5}, {"sz000001", 9.5}, {"sh600036", 12.0}})
                 quotes.Dispatch(QuoteLine(code, "10:00:00", price) + "\n");
             QTRY_VERIFY(!List(window)->Model().Text(2, kColHigh).empty());
             List(window)->SortByColumn(kColPrice, "desc");
-            QCOMPARE(Shown(window), (QStringList{"sh600036", "sh600000", "sz000001"}));
+            QCOMPARE(Shown(window), (QStringList{u"sh600036"_s, u"sh600000"_s, u"sz000001"_s}));
             List(window)->SelectRow(2);
-            Button(window, "上移")->click();
-            QCOMPARE(Shown(window), (QStringList{"sh600036", "sz000001", "sh600000"}));
+            Button(window, u"上移"_s)->click();
+            QCOMPARE(Shown(window), (QStringList{u"sh600036"_s, u"sz000001"_s, u"sh600000"_s}));
 
             // "删除自选" in a group takes the stock out of the group alone.
             List(window)->SelectRow(0);
-            Button(window, "删除自选")->click();
-            QCOMPARE(Shown(window), (QStringList{"sz000001", "sh600000"}));
+            Button(window, u"删除自选"_s)->click();
+            QCOMPARE(Shown(window), (QStringList{u"sz000001"_s, u"sh600000"_s}));
             Groups(window)->ShowGroup(-1);
             QCOMPARE(Shown(window).size(), 6);
             QCOMPARE(home_->Read("gplist.ini"), gplist_);
@@ -178,10 +181,10 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(Tabs(window)->count(), 3);
-        QCOMPARE(Tabs(window)->tabText(2), QString("关注"));
+        QCOMPARE(Tabs(window)->tabText(2), u"关注"_s);
         Groups(window)->ShowGroup(0);
-        QCOMPARE(Shown(window), (QStringList{"sz000001", "sh600000"}));
-        SaveGrab(window, "watchlist_groups");
+        QCOMPARE(Shown(window), (QStringList{u"sz000001"_s, u"sh600000"_s}));
+        SaveGrab(window, u"watchlist_groups"_s);
         QCOMPARE(home_->Read("gplist.ini"), gplist_);
     }
 
@@ -190,30 +193,30 @@ private Q_SLOTS:
     void groupsFollowTheWatchlistAndRefuseBadNames() {
         QuoteManager quotes;
         MainWindow window(Parts(quotes));
-        QVERIFY(Groups(window)->CreateGroup("银行"));
-        for (const char* name : {"银行", " ", "全部", "a#b"})
+        QVERIFY(Groups(window)->CreateGroup(u"银行"_s));
+        for (const QString& name : {u"银行"_s, u" "_s, u"全部"_s, u"a#b"_s})
             QVERIFY(!Groups(window)->CreateGroup(name));
         QCOMPARE(messages_->texts,
-                 (QStringList{"已有同名分组", "请输入分组名称",
-                              "“全部”是所有自选股的标签,请换一个名称", "分组名称不能含有#"}));
-        ChooseMenuEntry(window, "sz000001", "银行");
-        ChooseMenuEntry(window, "sh600036", "银行");
+                 (QStringList{u"已有同名分组"_s, u"请输入分组名称"_s,
+                              u"“全部”是所有自选股的标签,请换一个名称"_s, u"分组名称不能含有#"_s}));
+        ChooseMenuEntry(window, "sz000001", u"银行"_s);
+        ChooseMenuEntry(window, "sh600036", u"银行"_s);
         Groups(window)->ShowGroup(0);
         QTimer::singleShot(0, [] {
             QWidget* dialog = QApplication::activeModalWidget();
             QVERIFY(dialog != nullptr);
-            dialog->findChild<QLineEdit*>("code")->setText("600016");
+            dialog->findChild<QLineEdit*>(u"code"_s)->setText(u"600016"_s);
             for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                if (button->text() == "确定") button->click();
+                if (button->text() == u"确定"_s) button->click();
         });
-        Button(window, "加入自选")->click();
-        QCOMPARE(Shown(window), (QStringList{"sz000001", "sh600036", "sh600016"}));
+        Button(window, u"加入自选"_s)->click();
+        QCOMPARE(Shown(window), (QStringList{u"sz000001"_s, u"sh600036"_s, u"sh600016"_s}));
 
         Groups(window)->ShowGroup(-1);
         List(window)->SelectRow(4);  // sz000001
-        Button(window, "删除自选")->click();
+        Button(window, u"删除自选"_s)->click();
         Groups(window)->ShowGroup(0);
-        QCOMPARE(Shown(window), (QStringList{"sh600036", "sh600016"}));
+        QCOMPARE(Shown(window), (QStringList{u"sh600036"_s, u"sh600016"_s}));
         QCOMPARE(home_->Read("gplist_group.ini"), Gbk("银行#sh600036#sh600016#\r\n"));
     }
 
