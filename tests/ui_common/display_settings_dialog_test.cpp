@@ -8,12 +8,14 @@
 #include <filesystem>
 
 #include "base/user_options.h"
+#include "quotes/figure_colour.h"
 #include "ui_common/options_signals.h"
 
 #include "tests/support/temp_folder.h"
 #include "tests/support/widget_test_main.h"
 
 namespace fs = std::filesystem;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -75,14 +77,14 @@ private Q_SLOTS:
         {
             DisplaySettingsDialog dialog;
             QCOMPARE(dialog.findChild<QKeySequenceEdit*>("bossKey")->keySequence(),
-                     QKeySequence("Ctrl+Alt+Q"));
+                     QKeySequence(u"Ctrl+Alt+Q"_s));
             QVERIFY(dialog.findChild<QCheckBox*>("discreet")->isChecked());
         }
         const struct {
             QKeySequence key;
             bool discreet;
             std::string written;
-        } cases[] = {{QKeySequence("Ctrl+Shift+F2"), false, "Ctrl+Shift+F2"},
+        } cases[] = {{QKeySequence(u"Ctrl+Shift+F2"_s), false, "Ctrl+Shift+F2"},
                      {QKeySequence(), true, UserOptions::kNoBossKey}};
         for (const auto& c : cases) {
             DisplaySettingsDialog dialog;
@@ -90,7 +92,7 @@ private Q_SLOTS:
             auto* discreet = dialog.findChild<QCheckBox*>("discreet");
             key->setKeySequence(c.key);
             discreet->setChecked(c.discreet);
-            QTest::mouseClick(Button(dialog, "确定"), Qt::LeftButton);
+            QTest::mouseClick(Button(dialog, u"确定"_s), Qt::LeftButton);
             QCOMPARE(ReadUserOptions().bossKey, c.written);
             QCOMPARE(ReadUserOptions().discreet, c.discreet);
         }
@@ -98,6 +100,9 @@ private Q_SLOTS:
         DisplaySettingsDialog dialog;
         QVERIFY(dialog.findChild<QKeySequenceEdit*>("bossKey")->keySequence().isEmpty());
         QVERIFY(dialog.findChild<QCheckBox*>("discreet")->isChecked());
+        // The saved look is the program's at once.
+        QVERIFY(DiscreetLook());
+        SetDiscreetLook(false);
     }
 
 private:
