@@ -36,7 +36,8 @@ public:
     // A label with an amount 55 pixels right of it.
     void Amount(int column, int y, const char* label, double value, double reference) {
         Text(column, y, label, 0, FigureColour::Black);
-        Text(column, y, FormatAmount(value), kAmountValueOffset, ColourAgainst(value, reference));
+        Text(column, y, RiseSign(value, reference) + FormatAmount(value), kAmountValueOffset,
+             ColourAgainst(value, reference));
     }
 
     // One line of the order-book column, vertically centred in its 14 pixels.

@@ -495,6 +495,8 @@ private Q_SLOTS:
         KlineWindow* kline = window->findChild<KlineWindow*>();
         QTRY_VERIFY(!kline->View()->Bars().empty());
         QCOMPARE(ColouredPixels(*kline), 0);
+        SaveGrab(*window, QStringLiteral("detail_window_discreet"));
+        SaveGrab(*kline, QStringLiteral("kline_discreet"));
     }
 
     void aMissingPictureLeavesTheAreaEmpty() {

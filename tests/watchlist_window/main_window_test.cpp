@@ -187,6 +187,7 @@ private Q_SLOTS:
         QCOMPARE(Cell(window, 3, kColChange), u"+5.00%"_s);
         QCOMPARE(Cell(window, 4, kColChange), u"-5.00%"_s);
         QCOMPARE(ColouredPixels(*List(window)), 0);
+        SaveGrab(window, u"main_window_discreet"_s);
 
         ChooseDiscreetLook(false);
         QCOMPARE(Cell(window, 3, kColName), u"浦发银行"_s);
