@@ -42,6 +42,9 @@ inline constexpr const char* kWindowRectKey = "[RECT]";
 inline constexpr const char* kNotifyKey = "[NOTIFY]";
 inline constexpr const char* kAlertSoundKey = "[ALERT_SOUND]";
 inline constexpr const char* kPollSecondsKey = "[POLL_SECONDS]";
+// The boss key (Qt's portable key text, "none": off) and the discreet look.
+inline constexpr const char* kBossKeyKey = "[BOSS_KEY]";
+inline constexpr const char* kDiscreetKey = "[DISCREET]";
 // The fees of a trade, in percent of its amount and in yuan.
 inline constexpr const char* kCommissionPercentKey = "[COMMISSION_PERCENT]";
 inline constexpr const char* kCommissionMinimumKey = "[COMMISSION_MINIMUM]";
@@ -49,3 +52,11 @@ inline constexpr const char* kStampDutyPercentKey = "[STAMP_DUTY_PERCENT]";
 inline constexpr const char* kTransferFeePercentKey = "[TRANSFER_FEE_PERCENT]";
 // The optional columns shown in the watchlist ("key|key|").
 inline constexpr const char* kWatchlistColumnsKey = "[WATCHLIST_COLUMNS]";
+
+// data/ticker.ini: the ticker window "小窗": its stocks ("code,code"), place
+// ("left,top,right,bottom") and ways (1 or 0).
+inline constexpr const char* kTickerCodesKey = "[CODES]";
+inline constexpr const char* kTickerRectKey = "[RECT]";
+inline constexpr const char* kTickerCycleKey = "[CYCLE]";
+inline constexpr const char* kTickerClickThroughKey = "[CLICK_THROUGH]";
+inline constexpr const char* kTickerOpenKey = "[OPEN]";

@@ -43,13 +43,18 @@ UserOptions ReadUserOptions() {
         options.pollSeconds = std::clamp(ParseInt(seconds), UserOptions::kMinPollSeconds,
                                          UserOptions::kMaxPollSeconds);
     }
+    const std::string bossKey = file.GetValue(kBossKeyKey);
+    if (!bossKey.empty()) options.bossKey = bossKey;
+    options.discreet = Flag(file, kDiscreetKey, options.discreet);
     return options;
 }
 
 bool WriteUserOptions(const UserOptions& options) {
     return UpdateKeyLines(kPath, {{kNotifyKey, options.notify ? "1" : "0"},
                                   {kAlertSoundKey, options.alertSound ? "1" : "0"},
-                                  {kPollSecondsKey, std::to_string(options.pollSeconds)}});
+                                  {kPollSecondsKey, std::to_string(options.pollSeconds)},
+                                  {kBossKeyKey, options.bossKey},
+                                  {kDiscreetKey, options.discreet ? "1" : "0"}});
 }
 
 TradeFeeOptions ReadTradeFeeOptions() {

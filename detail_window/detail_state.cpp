@@ -5,6 +5,7 @@
 #include "base/gbk_text.h"
 #include "base/text_utils.h"
 #include "detail_window/detail_key.h"
+#include "quotes/shown_names.h"
 
 SeriesUpdate CopySeriesUpdate(const MinuteSeries& series, int flag) {
     SeriesUpdate update;
@@ -31,6 +32,7 @@ void DetailState::Reload(const std::string& key) {
     flowSource_ = DataSource::SettingsPage;
     flowUnavailable_ = false;
     windowText_ = "(" + code_ + ")";
+    name_.clear();
 }
 
 void DetailState::ApplySeriesUpdate(const SeriesUpdate& update) {
@@ -84,12 +86,19 @@ std::string DetailState::MoneyFlowNote() const {
 }
 
 void DetailState::NameWindow(const StockQuote& quote) {
+    name_ = quote.name;
     windowText_ = quote.name + "(" + code_ + ")";
 }
 
+std::string DetailState::ShownWindowText() const {
+    return name_.empty() ? windowText_ : ShownName(code_, name_) + "(" + code_ + ")";
+}
+
 std::string DetailState::CaptionText() const {
-    if (windowText_.find('(', 1) != std::string::npos) return windowText_;
-    return DetailKeyNote(key_) + "(" + code_ + ")*";
+    if (windowText_.find('(', 1) != std::string::npos) return ShownWindowText();
+    // The note is the name of a watchlist entry, or what opened the window.
+    const std::string note = DetailKeyNote(key_);
+    return (note == Gbk("打开股票") ? note : ShownName(code_, note)) + "(" + code_ + ")*";
 }
 
 const StockQuote& DetailState::Latest() const {

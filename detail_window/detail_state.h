@@ -53,8 +53,10 @@ public:
     bool IsIndex() const { return index_; }
     // Name + "(" + code + ")" once a quote named it.
     const std::string& WindowText() const { return windowText_; }
-    // The window text when it has a "(" after its first character; else the
-    // key note + "(" + code + ")*", until the first quote with a name.
+    // The window text with the name as the look shows it (shown_names.h).
+    std::string ShownWindowText() const;
+    // The shown window text once a quote named the window; else the key note
+    // + "(" + code + ")*", until the first quote with a name.
     std::string CaptionText() const;
 
     // -1 before the first Reload.
@@ -80,4 +82,5 @@ private:
     DataSource flowSource_ = DataSource::SettingsPage;
     bool flowUnavailable_ = false;
     std::string windowText_;
+    std::string name_;  // of the window text
 };

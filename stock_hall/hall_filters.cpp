@@ -1,9 +1,9 @@
 #include "stock_hall/hall_filters.h"
 
 #include "base/gbk_text.h"
+#include "base/pinyin_initials.h"
 #include "base/text_utils.h"
 #include "stock_hall/hall_table.h"
-#include "stock_hall/pinyin_initials.h"
 
 std::vector<int> ConditionRows(const HallTable& table, const HallConditions& conditions) {
     const double lowestPrice = ParseDouble(conditions.lowestPrice);

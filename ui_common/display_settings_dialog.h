@@ -1,11 +1,13 @@
 #pragma once
 // "参数设置": the display options of the detail windows, kept in data/opt.ini,
 // and the program's own options (alert notifications and sound, the poll
-// interval, the fees of a trade), kept in data/quovix.ini.
+// interval, the fees of a trade, the boss key and the discreet look), kept in
+// data/quovix.ini. Saving tells every window (OptionsSignals).
 #include <QDialog>
 #include <array>
 
 class QCheckBox;
+class QKeySequenceEdit;
 class QRadioButton;
 class QSpinBox;
 class TradeFeeBox;
@@ -20,6 +22,7 @@ public:
     QCheckBox* OnTopBox() const { return onTop_; }
 
 private:
+    QWidget* MakeAtWorkGroup();
     // The modes exclude each other when clicked, yet none is required, and a
     // hand-edited file may check several: so no exclusive button group.
     void ChooseMode(int index);
@@ -31,5 +34,7 @@ private:
     QCheckBox* notify_;
     QCheckBox* alertSound_;
     QSpinBox* pollSeconds_;
+    QKeySequenceEdit* bossKey_;
+    QCheckBox* discreet_;
     TradeFeeBox* fees_;
 };

@@ -3,7 +3,7 @@
 // popup of the entry at every firing (the popups' own 100 ms delay and
 // 500-slot table), and at an onset the line of the day's alert log, then the
 // desktop notification with its sound, or the sound alone, as the user's
-// options say.
+// options say; neither while the boss key keeps the windows hidden.
 #include <QObject>
 #include <string>
 

@@ -10,9 +10,12 @@
 #include <QVBoxLayout>
 
 #include "base/field_list.h"
+#include "quotes/shown_names.h"
 #include "ui_common/gbk_qstring.h"
+#include "ui_common/options_signals.h"
 #include "ui_common/program_icon.h"
 #include "ui_common/shared_resources.h"
+#include "ui_common/window_hider.h"
 
 AlertPopup::AlertPopup(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow) {
@@ -42,18 +45,13 @@ AlertPopup::AlertPopup(QWidget* mainWindow)
     layout->addWidget(text_);
     layout->addLayout(row);
     resize(320, 150);
+    connect(&OptionsSignals::Instance(), &OptionsSignals::LookChanged, this,
+            [this] { ShowTexts(); });
 }
 
 void AlertPopup::ShowAlert(const std::string& entry) {
     entry_ = entry;
-    FieldList fields;
-    fields.Split(entry, '#');
-    const QString code = FromGbk(fields[0]);
-    const QString name = FromGbk(fields[1]);
-    setWindowTitle(name + "(" + code + ") 股价提醒");
-    text_->setPlainText(
-        name + "(" + code +
-        ") \n当前股价己小于设定的最小值或大于设定的最大值\n点击查看分时图了解详细信息");
+    ShowTexts();
     const QRect around = mainWindow_ != nullptr && mainWindow_->isVisible()
                              ? mainWindow_->frameGeometry()
                              : QGuiApplication::primaryScreen()->availableGeometry();
@@ -63,15 +61,28 @@ void AlertPopup::ShowAlert(const std::string& entry) {
     SetOnTop(true);
 }
 
+void AlertPopup::ShowTexts() {
+    FieldList fields;
+    fields.Split(entry_, '#');
+    const QString code = FromGbk(fields[0]);
+    const QString name = FromGbk(ShownName(fields[0], fields[1]));
+    setWindowTitle(name + u'(' + code + QStringLiteral(") 股价提醒"));
+    text_->setPlainText(
+        name + u'(' + code +
+        QStringLiteral(
+            ") \n当前股价己小于设定的最小值或大于设定的最大值\n点击查看分时图了解详细信息"));
+}
+
 void AlertPopup::BringToFront() {
     SetOnTop(true);
 }
 
 void AlertPopup::SetOnTop(bool onTop) {
-    // Changing the flag hides the window; show it again at once.
+    // Changing the flag hides the window; show it again at once (later, while
+    // the boss key keeps every window hidden).
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    show();
-    if (onTop) {
+    ShowOrHoldBack(this);
+    if (onTop && !ProgramWindowsHidden()) {
         raise();
         activateWindow();
     }

@@ -30,6 +30,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The caption and the text of the entry, its name as the look shows it.
+    void ShowTexts();
     void SetOnTop(bool onTop);
 
     QWidget* mainWindow_;

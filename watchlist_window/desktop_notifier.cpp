@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include "base/number_format.h"
+#include "quotes/shown_names.h"
 #include "ui_common/gbk_qstring.h"
 
 namespace {
@@ -27,7 +28,8 @@ DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {
 void DesktopNotifier::Notify(const AlertEvent& event, bool sound) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
-    const QString stock = FromGbk(event.name) + "(" + QString::fromStdString(event.code) + ")";
+    const QString stock = FromGbk(ShownName(event.code, event.name)) + u'(' +
+                          QString::fromStdString(event.code) + u')';
     const QString body = QStringLiteral("现价 ") +
                          QString::fromStdString(FormatFixed(event.price, 2)) +
                          QStringLiteral("  ") + FromGbk(AlertLimitText(event.kind, event.limit));

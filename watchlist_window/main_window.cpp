@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -18,23 +19,28 @@
 #include "base/text_utils.h"
 #include "base/user_options.h"
 #include "detail_window/detail_opener.h"
+#include "quotes/figure_colour.h"
 #include "quotes/index_tickers.h"
 #include "quotes/watch_entry.h"
 #include "ui_common/display_settings_dialog.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/main_force_signals.h"
 #include "ui_common/message_box.h"
+#include "ui_common/options_signals.h"
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/program_icon.h"
+#include "ui_common/program_look.h"
 #include "ui_common/quote_signals.h"
 #include "ui_common/screen_fit.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
 #include "watchlist_window/alert_announcer.h"
 #include "watchlist_window/alert_log_window.h"
+#include "watchlist_window/boss_key.h"
 #include "watchlist_window/diagnostics_panel.h"
 #include "watchlist_window/portfolio_panel.h"
 #include "watchlist_window/stock_entry_form.h"
+#include "watchlist_window/ticker_window.h"
 #include "watchlist_window/tray_icon.h"
 #include "watchlist_window/watchlist_tab.h"
 
@@ -63,6 +69,16 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
         connect(tray_, &TrayIcon::AlertLogRequested, this, &MainWindow::ShowAlertLog);
         connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::RequestExit);
     }
+    ApplyProgramLook();
+    bossKey_ = new BossKey(this);
+    if (tray_ != nullptr) {
+        connect(tray_, &TrayIcon::HideAllRequested, bossKey_, &BossKey::Toggle);
+        connect(bossKey_, &BossKey::HiddenChanged, tray_, &TrayIcon::ShowWindowsHidden);
+        connect(tray_, &TrayIcon::DiscreetRequested, this, &ChooseDiscreetLook);
+        connect(&OptionsSignals::Instance(), &OptionsSignals::LookChanged, tray_,
+                [this] { tray_->ShowDiscreet(DiscreetLook()); });
+        tray_->ShowDiscreet(DiscreetLook());
+    }
     ShowPriceSource(false);
     CreateControls();
     PlaceWindow();
@@ -76,6 +92,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
             &DiagnosticsPanel::ShowPollStatus);
     connect(quoteSignals, &QuoteSignals::PriceSource, this, &MainWindow::ShowPriceSource);
     connect(quoteSignals, &QuoteSignals::PollCycleEnded, this, &MainWindow::ShowPollCycle);
+    AttachTicker(*quoteSignals);
     if (parts_.feedSignals != nullptr) {
         connect(parts_.feedSignals, &MainForceSignals::CycleEnded, watchlist_,
                 &WatchlistTab::FillMainForceColumn);
@@ -254,6 +271,7 @@ void MainWindow::OpenDetailWindow(const std::string& key) {
 }
 
 void MainWindow::ShowFromTray() {
+    bossKey_->Restore();
     showNormal();
     raise();
     activateWindow();
@@ -320,6 +338,35 @@ void MainWindow::ShowPriceSource(bool simulated) {
     const QString mark = simulated ? QStringLiteral(" - 模拟行情") : QString();
     setWindowTitle(QStringLiteral("Quovix(主窗口)") + mark);
     if (tray_ != nullptr) tray_->ShowMark(mark);
+}
+
+void MainWindow::AttachTicker(QuoteSignals& quoteSignals) {
+    ticker_ = std::make_unique<TickerWindow>(parts_.quotes, parts_.detailWindows);
+    TickerWindow* ticker = ticker_.get();
+    connect(&quoteSignals, &QuoteSignals::QuoteStored, ticker, &TickerWindow::ApplyQuote);
+    connect(watchlist_, &WatchlistTab::PollListChanged, ticker, &TickerWindow::KeepPolledCodes);
+    connect(watchlist_, &WatchlistTab::MenuOpening, this,
+            [ticker](QMenu* menu, const std::string& code) {
+                menu->addSeparator();
+                QAction* shown = menu->addAction(QStringLiteral("显示在小窗"), ticker,
+                                                 [ticker, code] { ticker->ToggleCode(code); });
+                shown->setCheckable(true);
+                shown->setChecked(ticker->Shows(code));
+                shown->setEnabled(!code.empty());
+                QAction* through = menu->addAction(QStringLiteral("小窗点击穿透"), ticker,
+                                                   &TickerWindow::SetClickThrough);
+                through->setCheckable(true);
+                through->setChecked(ticker->ClickThrough());
+            });
+    if (tray_ == nullptr) return;
+    const auto showState = [this, ticker] {
+        tray_->ShowTicker(ticker->IsOpen(), ticker->ClickThrough());
+    };
+    connect(tray_, &TrayIcon::TickerRequested, ticker, &TickerWindow::SetOpen);
+    connect(tray_, &TrayIcon::TickerClickThroughRequested, ticker, &TickerWindow::SetClickThrough);
+    connect(ticker, &TickerWindow::OpenChanged, this, showState);
+    connect(ticker, &TickerWindow::ClickThroughChanged, this, showState);
+    showState();
 }
 
 void MainWindow::ShowAlertLog() {

@@ -13,6 +13,7 @@
 
 class AlertAnnouncer;
 class AlertLogWindow;
+class BossKey;
 class DetailWindowService;
 class DiagnosticsPanel;
 class MainForceSignals;
@@ -21,9 +22,11 @@ class PortfolioPanel;
 class QLabel;
 class QLineEdit;
 class QuoteManager;
+class QuoteSignals;
 class StockDirectory;
 class StockQuote;
 class TabStrip;
+class TickerWindow;
 class TrayIcon;
 class WatchlistTab;
 
@@ -96,6 +99,7 @@ private:
     void StartPoll();
     void ShowPriceSource(bool simulated);
     void ShowPollCycle(const PollCycle& cycle);
+    void AttachTicker(QuoteSignals& quoteSignals);
 
     MainWindowParts parts_;
     bool exiting_ = false;
@@ -111,6 +115,9 @@ private:
     TrayIcon* tray_ = nullptr;
     AlertAnnouncer* announcer_ = nullptr;
     AlertLogWindow* alertLog_ = nullptr;
+    BossKey* bossKey_ = nullptr;
+    // A window of its own, on top of the others.
+    std::unique_ptr<TickerWindow> ticker_;
     QWidget* hall_ = nullptr;
     DiagnosticsPanel* diagnostics_ = nullptr;
     PortfolioPanel* portfolio_ = nullptr;

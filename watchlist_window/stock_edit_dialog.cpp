@@ -11,6 +11,9 @@
 #include "base/field_list.h"
 #include "base/number_format.h"
 #include "base/text_utils.h"
+#include "quotes/shown_names.h"
+#include "quotes/stock_code.h"
+#include "quotes/watch_entry.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/message_box.h"
 #include "ui_common/shared_resources.h"
@@ -43,6 +46,10 @@ StockEditDialog::StockEditDialog(StockEditMode mode, const std::string& input,
     readOnly.setColor(QPalette::Base, kDialogColour);
     name_->setPalette(readOnly);
     name_->setFocusPolicy(Qt::NoFocus);
+    alias_ = new QLineEdit(this);
+    alias_->setObjectName(QStringLiteral("alias"));
+    alias_->setMaxLength(static_cast<int>(StockAliases::kMaxBytes / 2));
+    alias_->setPlaceholderText(QStringLiteral("可不填"));
     lower_ = new QLineEdit(this);
     lower_->setObjectName(QStringLiteral("lower"));
     upper_ = new QLineEdit(this);
@@ -85,6 +92,8 @@ StockEditDialog::StockEditDialog(StockEditMode mode, const std::string& input,
     fields->addWidget(code_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("股票名称:"), this), 1, 0);
     fields->addWidget(name_, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("简称(低调显示时用):"), this), 2, 0);
+    fields->addWidget(alias_, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(note, 1);
     buttons->addWidget(ok);
@@ -103,10 +112,12 @@ StockEditDialog::StockEditDialog(StockEditMode mode, const std::string& input,
         name_->setText(FromGbk(entry[1]));
         lower_->setText(FromGbk(entry[2]));
         upper_->setText(FromGbk(entry[3]));
+        alias_->setText(FromGbk(ProgramAliases().Of(entry[0])));
     } else {
         code_->setText(FromGbk(PrefillCode(input)));
         lower_->setText(QStringLiteral("0"));
         upper_->setText(QStringLiteral("0"));
+        alias_->setText(FromGbk(ProgramAliases().Of(ToStockCode(input))));
     }
 }
 
@@ -128,6 +139,7 @@ void StockEditDialog::Confirm() {
     }
     result_ = entry;
     change_ = {ParseDouble(ToGbk(rise_->text())), ParseDouble(ToGbk(fall_->text()))};
+    ProgramAliases().Set(EntryCode(entry), ToGbk(alias_->text()));
     accept();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // "增加股票" / "修改参数": a stock code, its name and the two alert limits,
-// turned into a watchlist entry; and the alerts on the day's change, which
-// live beside the watchlist file.
+// turned into a watchlist entry; and the alerts on the day's change and the
+// stock's alias for the discreet look, which live beside the watchlist file
+// (the alias is kept by the dialog itself, in ProgramAliases).
 #include <QDialog>
 #include <optional>
 #include <string>
@@ -33,6 +34,7 @@ private:
     const StockDirectory& directory_;
     QLineEdit* code_;
     QLineEdit* name_;
+    QLineEdit* alias_;
     QLineEdit* lower_;
     QLineEdit* upper_;
     QLineEdit* rise_;

@@ -28,6 +28,7 @@
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/shared_resources.h"
 #include "watchlist_window/stock_edit_dialog.h"
+#include "watchlist_window/watch_groups_view.h"
 
 namespace {
 
@@ -74,12 +75,15 @@ WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, Aler
         commands_[i] = new OwnerDrawButton(captions[i], window);
         connect(commands_[i], &QPushButton::clicked, this, actions[i]);
     }
+    groups_ = new WatchGroupsView(list_, watchlist_, window);
+    connect(this, &WatchlistTab::MenuOpening, groups_, &WatchGroupsView::AddMenuEntries);
 }
 
 void WatchlistTab::LoadAndFollow() {
     changes_.Load();
     watchlist_.LoadWatchlist();
     list_->Model().RowsReset();
+    groups_->Load();
     // Told once the window is up and polling: a box here would hold the
     // start until the user answers it.
     if (watchlist_.FollowRows() > 0) QTimer::singleShot(0, this, [this] { TellSlotsFull(); });
@@ -88,6 +92,7 @@ void WatchlistTab::LoadAndFollow() {
 void WatchlistTab::Reload() {
     watchlist_.LoadWatchlist();
     list_->Model().RowsReset();
+    groups_->RowsChanged();
 }
 
 void WatchlistTab::LayOut(int left, int y, int width, int listTop, int listBottom, bool shown) {
@@ -98,6 +103,7 @@ void WatchlistTab::LayOut(int left, int y, int width, int listTop, int listBotto
     }
     list_->setGeometry(left, listTop, width, listBottom - listTop);
     list_->setVisible(shown);
+    groups_->LayOut(left, listTop, width, shown);
 }
 
 void WatchlistTab::AddToWatchlist() {
@@ -116,7 +122,8 @@ void WatchlistTab::AddStock(const std::string& code) {
     changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
     const Watchlist::AddedRow added = watchlist_.AddEntry(edit->entry);
     list_->Model().RowsReset();
-    list_->SelectRow(added.row);
+    groups_->StockAdded(EntryCode(edit->entry));
+    list_->SelectTableRow(added.row);
     if (added.slotsFull) TellSlotsFull();
 }
 
@@ -125,7 +132,7 @@ void WatchlistTab::TellSlotsFull() {
 }
 
 void WatchlistTab::ModifySelected() {
-    const int row = list_->SelectedRow();
+    const int row = list_->SelectedTableRow();
     if (row < 0) {
         ShowMessage(window_, QStringLiteral("Quovix"), QStringLiteral("请选择股票"));
         return;
@@ -134,20 +141,26 @@ void WatchlistTab::ModifySelected() {
     const std::optional<StockEdit> edit =
         RunStockEditDialog(StockEditMode::kModify, current, directory_,
                            changes_.Of(GbkAsciiLower(EntryCode(current))), window_);
+    const std::string code = EntryCode(current);
     if (!edit || !watchlist_.ModifyEntry(row, edit->entry)) return;
     changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
     list_->Model().CellsChanged({row}, kColCode, kColName);
+    groups_->CodeChanged(code, EntryCode(edit->entry));
 }
 
 void WatchlistTab::DeleteSelected() {
+    if (groups_->RemoveSelected()) return;
     const int row = list_->SelectedRow();
     if (row < 0) return;
+    const std::string code = watchlist_.Rows().Text(row, kColCode);
     watchlist_.DeleteRow(row);
     list_->Model().RowsReset();
+    groups_->StockDeleted(code);
     Q_EMIT PollListChanged();
 }
 
 void WatchlistTab::MoveSelected(bool up) {
+    if (groups_->MoveSelected(up)) return;
     const int row = list_->SelectedRow();
     if (row < 0) return;
     const int moved = up ? watchlist_.MoveUp(row) : watchlist_.MoveDown(row);
@@ -157,7 +170,7 @@ void WatchlistTab::MoveSelected(bool up) {
 }
 
 void WatchlistTab::OpenSelected() {
-    const int row = list_->SelectedRow();
+    const int row = list_->SelectedTableRow();
     if (row < 0) {
         ShowMessage(window_, QStringLiteral("Quovix"), QStringLiteral("请选择股票"));
         return;
@@ -188,8 +201,9 @@ void WatchlistTab::ShowHoldings(const PortfolioBook& book, const std::string& co
 
 void WatchlistTab::ShowContextMenu(const QPoint& at) {
     QMenu menu(list_);
-    if (const int row = list_->indexAt(at).row(); row >= 0) {
-        list_->SelectRow(row);
+    const int row = list_->Model().TableRow(list_->indexAt(at).row());
+    if (row >= 0) {
+        list_->SelectTableRow(row);
         const std::string code = watchlist_.Rows().Text(row, kColCode);
         const std::string entry = watchlist_.Rows().Text(row, kColName);
         menu.addAction(QStringLiteral("记一笔交易..."), this,
@@ -210,6 +224,7 @@ void WatchlistTab::ShowContextMenu(const QPoint& at) {
                                          QStringLiteral("文本文件 (*.txt *.csv);;所有文件 (*)"));
         if (!path.isEmpty()) ImportFrom(path);
     });
+    Q_EMIT MenuOpening(&menu, row < 0 ? std::string() : watchlist_.Rows().Text(row, kColCode));
     menu.exec(list_->viewport()->mapToGlobal(at));
 }
 
@@ -237,6 +252,7 @@ void WatchlistTab::ImportFrom(const QString& path) {
     for (const std::string& entry : imported.entries)
         slotsFull = watchlist_.AddEntry(entry).slotsFull || slotsFull;
     list_->Model().RowsReset();
+    groups_->RowsChanged();
     QString report = QStringLiteral("导入 %1 只股票").arg(imported.entries.size());
     if (slotsFull) report += QStringLiteral("\n") + FromGbk(SlotsFullMessage());
     for (const SkippedImport& skipped : imported.skipped) {

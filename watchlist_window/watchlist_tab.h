@@ -14,10 +14,12 @@
 
 class PortfolioBook;
 class OwnerDrawButton;
+class QMenu;
 class QPoint;
 class QWidget;
 class QuoteListCtrl;
 class QuoteManager;
+class WatchGroupsView;
 class StockDirectory;
 class StockQuote;
 
@@ -60,6 +62,9 @@ Q_SIGNALS:
     void PollListChanged();
     // "记一笔交易" of the list's menu, for the row's code.
     void TradeRequested(const std::string& code);
+    // The list's context menu is about to open on the row of code (empty: on
+    // no row): others add their entries.
+    void MenuOpening(QMenu* menu, const std::string& code);
 
 private:
     void AddToWatchlist();
@@ -79,4 +84,5 @@ private:
     AlertEngine alerts_;
     QuoteListCtrl* list_;
     std::array<OwnerDrawButton*, 6> commands_{};
+    WatchGroupsView* groups_ = nullptr;
 };

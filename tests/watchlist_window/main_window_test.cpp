@@ -31,6 +31,7 @@
 #include "quotes/quote_manager.h"
 #include "quotes/snapshot.h"
 #include "quotes/stock_directory.h"
+#include "tests/support/coloured_pixels.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/quote_test_lines.h"
 #include "tests/support/test_http_server.h"
@@ -39,12 +40,15 @@
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/main_force_signals.h"
 #include "ui_common/owner_draw_button.h"
+#include "ui_common/program_look.h"
 #include "ui_common/tab_strip.h"
+#include "ui_common/window_hider.h"
 #include "watchlist_window/alert_popup.h"
 #include "watchlist_window/stock_edit_dialog.h"
 #include "watchlist_window/watchlist_tab.h"
 
 namespace fs = std::filesystem;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -167,6 +171,28 @@ private Q_SLOTS:
         feed.MainForceCycleEnded(true);
         QTRY_COMPARE(Cell(window, 3, kColMainForce), QString("-2.00万"));
         SaveGrab(window, "main_window");
+    }
+
+    // The discreet look of data/quovix.ini: not one red or green pixel in the
+    // list, names as initials, a rise told by its sign; and back again.
+    void theDiscreetLookShowsNoRedOrGreen() {
+        home_->Write("data/quovix.ini", "[DISCREET]\r\n1\r\n");
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(Cell(window, 4, kColPrice), u"9.50"_s);
+        QTRY_COMPARE(Cell(window, 3, kColPrice), u"10.50"_s);
+        QCOMPARE(Cell(window, 3, kColName), u"PFYH"_s);
+        QCOMPARE(Cell(window, 3, kColChange), u"+5.00%"_s);
+        QCOMPARE(Cell(window, 4, kColChange), u"-5.00%"_s);
+        QCOMPARE(ColouredPixels(*List(window)), 0);
+        SaveGrab(window, u"main_window_discreet"_s);
+
+        ChooseDiscreetLook(false);
+        QCOMPARE(Cell(window, 3, kColName), u"浦发银行"_s);
+        QCOMPARE(Cell(window, 3, kColChange), u"5.00%"_s);
+        QTRY_VERIFY(ColouredPixels(*List(window)) > 0);
     }
 
     void commandsRewriteTheWatchlist() {
@@ -412,6 +438,28 @@ private Q_SLOTS:
         Deliver(quotes, "sh600000", 12);
         QTRY_COMPARE(Cell(window, 3, kColPrice), QString("12.00"));
         QVERIFY(!AlertPending(window));
+    }
+
+    // While the boss key hides the windows an alert is logged, its popup held
+    // back until the windows come back, and the main window returns with it.
+    void whileHiddenAnAlertWaitsForTheWindows() {
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        HideProgramWindows();
+        const std::string entry = Gbk("sh600000#浦发银行#9.50#11.00#");
+        Deliver(quotes, "sh600000", 11.2);
+        QTRY_VERIFY(PopupOf(entry) != nullptr);
+        const std::string log = "alerts/提醒记录_" + ChinaDateToday() + ".txt";
+        QTRY_VERIFY(home_->Read(log).find("sh600000") != std::string::npos);
+        QVERIFY(!PopupOf(entry)->isVisible());
+        QVERIFY(!window.isVisible());
+        window.ShowFromTray();
+        QVERIFY(!ProgramWindowsHidden());
+        QVERIFY(window.isVisible());
+        QVERIFY(PopupOf(entry)->isVisible());
+        delete PopupOf(entry);
     }
 
     // A diagnostics command, reached from the keyboard: the snapshot of all

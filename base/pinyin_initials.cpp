@@ -1,8 +1,10 @@
-#include "stock_hall/pinyin_initials.h"
+#include "base/pinyin_initials.h"
 
 #include "base/gbk_text.h"
 
 namespace {
+
+constexpr std::uint32_t kEveryReading = (std::uint32_t{1} << 26) - 1;
 
 std::uint32_t LetterBit(char letter) {
     return std::uint32_t{1} << ((letter | 0x20) - 'a');
@@ -23,7 +25,7 @@ std::uint32_t InitialsAt(std::string_view text, std::size_t i) {
     if (lead == 0xA3 && trail >= 0x80 && IsAsciiLetter(static_cast<char>(trail - 0x80)))
         return LetterBit(static_cast<char>(trail - 0x80));
     if (lead < 0xB0 || lead > 0xF7 || trail < 0xA1 || trail > 0xFE) return 0;
-    return kGb2312Initials[(lead - 0xB0) * kGb2312Cells + (trail - 0xA1)];
+    return kGb2312Initials[(lead - 0xB0) * kGb2312Cells + (trail - 0xA1)] & kEveryReading;
 }
 
 bool IsInitialsQuery(std::string_view text) {
@@ -45,4 +47,29 @@ bool MatchesInitials(std::string_view text, std::string_view letters) {
         if (matched == letters.size()) return true;
     }
     return false;
+}
+
+std::string InitialsOf(std::string_view text) {
+    std::string initials;
+    for (std::size_t at = 0; at < text.size(); at += GbkCharLength(text, at)) {
+        const char c = text[at];
+        const auto lead = static_cast<unsigned char>(c);
+        if (GbkCharLength(text, at) == 1) {
+            if (IsAsciiLetter(c)) initials += static_cast<char>(c & ~0x20);
+            if ((c >= '0' && c <= '9') || c == '*' || c == '-') initials += c;
+        } else if (lead >= 0xB0 && lead <= 0xF7) {
+            const auto trail = static_cast<unsigned char>(text[at + 1]);
+            if (trail < 0xA1 || trail > 0xFE) continue;
+            const std::uint32_t usual =
+                kGb2312Initials[(lead - 0xB0) * kGb2312Cells + (trail - 0xA1)] >>
+                kUsualInitialShift;
+            if (usual != 0) initials += static_cast<char>('A' + usual - 1);
+        } else if (const std::uint32_t bits = InitialsAt(text, at); bits != 0) {
+            // A full-width letter: its one bit.
+            int letter = 0;
+            while ((bits >> letter) != 1) ++letter;
+            initials += static_cast<char>('A' + letter);
+        }
+    }
+    return initials;
 }

@@ -1,6 +1,6 @@
 // Pinyin initials of GBK characters: every reading of a Chinese character of
 // GB2312 (level 2 too, which is not in pinyin order), letters as themselves.
-#include "stock_hall/pinyin_initials.h"
+#include "base/pinyin_initials.h"
 
 #include <gtest/gtest.h>
 
@@ -37,4 +37,26 @@ TEST(PinyinInitialsTest, OnlyLettersAreTakenAsInitials) {
     EXPECT_FALSE(MatchesInitials(Gbk("浦发银行"), "p1"));
 }
 
+TEST(PinyinInitialsTest, ANameGivesTheUsualReadingOfEachCharacter) {
+    const struct {
+        const char* name;  // UTF-8
+        const char* initials;
+    } cases[] = {
+        {"浦发银行", "PFYH"},
+        {"*ST康美", "*STKM"},
+        {"万科Ａ", "WKA"},
+        {"中国平安-W", "ZGPA-W"},
+        {"TCL科技", "TCLKJ"},
+        {"６００ＡＢ", "AB"},
+        {"上证50ETF", "SZ50ETF"},
+        {"招商银行", "ZSYH"},
+        {"重庆啤酒", "CQPJ"},
+        {"长江电力", "CJDL"},
+        {"厦门象屿", "XMXY"},
+        {"快乐8", "KL8"},
+        {"", ""},
+        {"、豐", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InitialsOf(Gbk(c.name)), c.initials) << c.name;
+}
 }  // namespace
