@@ -42,6 +42,8 @@ inline constexpr const char* kWindowRectKey = "[RECT]";
 inline constexpr const char* kNotifyKey = "[NOTIFY]";
 inline constexpr const char* kAlertSoundKey = "[ALERT_SOUND]";
 inline constexpr const char* kPollSecondsKey = "[POLL_SECONDS]";
+// "1": every alert is silenced until the pause is lifted.
+inline constexpr const char* kAlertsPausedKey = "[ALERTS_PAUSED]";
 // The fees of a trade, in percent of its amount and in yuan.
 inline constexpr const char* kCommissionPercentKey = "[COMMISSION_PERCENT]";
 inline constexpr const char* kCommissionMinimumKey = "[COMMISSION_MINIMUM]";

@@ -52,6 +52,14 @@ bool WriteUserOptions(const UserOptions& options) {
                                   {kPollSecondsKey, std::to_string(options.pollSeconds)}});
 }
 
+bool ReadAlertsPaused() {
+    return ReadUserOption(kAlertsPausedKey) == "1";
+}
+
+bool WriteAlertsPaused(bool paused) {
+    return WriteUserOption(kAlertsPausedKey, paused ? "1" : "0");
+}
+
 TradeFeeOptions ReadTradeFeeOptions() {
     SectionFile file;
     file.Load(kPath);

@@ -46,6 +46,9 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     alertSound_ = new QCheckBox(QStringLiteral("股价提醒时播放提示音"), alerts);
     alertSound_->setObjectName(QStringLiteral("alertSound"));
     alertSound_->setChecked(userOptions.alertSound);
+    alertsPaused_ = new QCheckBox(QStringLiteral("暂停所有提醒"), alerts);
+    alertsPaused_->setObjectName(QStringLiteral("alertsPaused"));
+    alertsPaused_->setChecked(ReadAlertsPaused());
     pollSeconds_ = new QSpinBox(alerts);
     pollSeconds_->setObjectName(QStringLiteral("pollSeconds"));
     pollSeconds_->setRange(UserOptions::kMinPollSeconds, UserOptions::kMaxPollSeconds);
@@ -57,6 +60,7 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     interval->addStretch();
     alertsLayout->addWidget(notify_);
     alertsLayout->addWidget(alertSound_);
+    alertsLayout->addWidget(alertsPaused_);
     alertsLayout->addLayout(interval);
 
     fees_ = new TradeFeeBox(this);
@@ -81,6 +85,7 @@ void DisplaySettingsDialog::Save() {
         JoinShowOptions({modes_[0]->isChecked(), modes_[1]->isChecked(), modes_[2]->isChecked(),
                          chartPicture_->isChecked(), onTop_->isChecked()}));
     WriteUserOptions({notify_->isChecked(), alertSound_->isChecked(), pollSeconds_->value()});
+    WriteAlertsPaused(alertsPaused_->isChecked());
     fees_->Save();
     accept();
 }

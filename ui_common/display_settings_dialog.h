@@ -1,7 +1,8 @@
 #pragma once
 // "参数设置": the display options of the detail windows, kept in data/opt.ini,
 // and the program's own options (alert notifications and sound, the poll
-// interval, the fees of a trade), kept in data/quovix.ini.
+// interval, the global pause of alerts, the fees of a trade), kept in
+// data/quovix.ini.
 #include <QDialog>
 #include <array>
 
@@ -30,6 +31,7 @@ private:
     QCheckBox* onTop_;
     QCheckBox* notify_;
     QCheckBox* alertSound_;
+    QCheckBox* alertsPaused_;
     QSpinBox* pollSeconds_;
     TradeFeeBox* fees_;
 };

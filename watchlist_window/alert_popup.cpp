@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "base/field_list.h"
+#include "quotes/alert_setting.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/program_icon.h"
 #include "ui_common/shared_resources.h"
@@ -27,7 +28,10 @@ AlertPopup::AlertPopup(QWidget* mainWindow)
     chart_ = new QPushButton(QStringLiteral("打开分时图"), this);
     chart_->setObjectName(QStringLiteral("openChart"));
     connect(stop_, &QCheckBox::clicked, this, [this] {
-        Q_EMIT StopAlerts(entry_);
+        if (rule_ != 0)
+            Q_EMIT StopRule(rule_);
+        else
+            Q_EMIT StopAlerts(entry_);
         stop_->setEnabled(false);
     });
     connect(chart_, &QPushButton::clicked, this, [this] {
@@ -54,6 +58,25 @@ void AlertPopup::ShowAlert(const std::string& entry) {
     text_->setPlainText(
         name + "(" + code +
         ") \n当前股价己小于设定的最小值或大于设定的最大值\n点击查看分时图了解详细信息");
+    Place();
+}
+
+void AlertPopup::ShowRuleAlert(const AlertEvent& event) {
+    entry_ = event.entry;
+    rule_ = event.rule;
+    const QString stock = FromGbk(event.name) + QStringLiteral("(") +
+                          QString::fromStdString(event.code) + QStringLiteral(")");
+    const AlertKindInfo* info = KindInfo(event.kind);
+    setWindowTitle(stock + QStringLiteral(" ") +
+                   (info != nullptr ? QString::fromUtf8(info->caption) : QString()) +
+                   QStringLiteral("提醒"));
+    text_->setPlainText(stock + QStringLiteral(" \n") + FromGbk(AlertDetailText(event)) +
+                        QStringLiteral("\n点击查看分时图了解详细信息"));
+    stop_->setText(QStringLiteral("不再提醒此项"));
+    Place();
+}
+
+void AlertPopup::Place() {
     const QRect around = mainWindow_ != nullptr && mainWindow_->isVisible()
                              ? mainWindow_->frameGeometry()
                              : QGuiApplication::primaryScreen()->availableGeometry();

@@ -12,6 +12,7 @@
 #include "quotes/quote_poll.h"
 
 class AlertAnnouncer;
+class AlertCenter;
 class AlertLogWindow;
 class DetailWindowService;
 class DiagnosticsPanel;
@@ -48,6 +49,7 @@ public:
     static constexpr int kTabSuggestion = 3;
     static constexpr int kTabAlertLog = 4;
     static constexpr int kTabHoldings = 5;
+    static constexpr int kTabAlertRules = 6;
 
     // Loads the watchlist, follows its codes and starts the quote poll, which
     // it owns.
@@ -83,6 +85,7 @@ protected:
 
 private:
     void CreateControls();
+    void CreateAlertCenter();
     void PlaceWindow();
     void LayOut();
     void TabClicked();
@@ -110,6 +113,7 @@ private:
     PollFreshness freshness_;
     TrayIcon* tray_ = nullptr;
     AlertAnnouncer* announcer_ = nullptr;
+    AlertCenter* alertCenter_ = nullptr;
     AlertLogWindow* alertLog_ = nullptr;
     QWidget* hall_ = nullptr;
     DiagnosticsPanel* diagnostics_ = nullptr;

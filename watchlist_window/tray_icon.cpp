@@ -6,6 +6,9 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
     menu_.addAction(QStringLiteral("打开主窗口"), this, &TrayIcon::OpenRequested);
     menu_.addAction(QStringLiteral("关于软件"), this, &TrayIcon::AboutRequested);
     menu_.addAction(QStringLiteral("提醒记录"), this, &TrayIcon::AlertLogRequested);
+    pause_ = menu_.addAction(QStringLiteral("暂停提醒"));
+    pause_->setCheckable(true);
+    connect(pause_, &QAction::triggered, this, &TrayIcon::PauseToggled);
     menu_.addSeparator();
     menu_.addAction(QStringLiteral("退出程序"), this, &TrayIcon::ExitRequested);
     icon_.setIcon(ProgramIcon());

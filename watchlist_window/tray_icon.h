@@ -14,6 +14,8 @@ public:
     void Remove() { icon_.hide(); }
     // The tooltip: the program's name followed by mark.
     void ShowMark(const QString& mark) { icon_.setToolTip(QStringLiteral("Quovix") + mark); }
+    // The check of "暂停提醒".
+    void ShowPaused(bool paused) { pause_->setChecked(paused); }
 
 Q_SIGNALS:
     void OpenRequested();
@@ -22,9 +24,12 @@ Q_SIGNALS:
     void FrontRequested();
     void AboutRequested();
     void AlertLogRequested();
+    // "暂停提醒" was checked or unchecked.
+    void PauseToggled(bool paused);
     void ExitRequested();
 
 private:
     QMenu menu_;
+    QAction* pause_;
     QSystemTrayIcon icon_{this};
 };
