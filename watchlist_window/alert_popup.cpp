@@ -15,6 +15,8 @@
 #include "ui_common/program_icon.h"
 #include "ui_common/shared_resources.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 AlertPopup::AlertPopup(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -54,10 +56,10 @@ void AlertPopup::ShowAlert(const std::string& entry) {
     fields.Split(entry, '#');
     const QString code = FromGbk(fields[0]);
     const QString name = FromGbk(fields[1]);
-    setWindowTitle(name + "(" + code + ") 股价提醒");
+    setWindowTitle(name + u"("_s + code + u") 股价提醒"_s);
     text_->setPlainText(
-        name + "(" + code +
-        ") \n当前股价己小于设定的最小值或大于设定的最大值\n点击查看分时图了解详细信息");
+        name + u"("_s + code +
+        u") \n当前股价己小于设定的最小值或大于设定的最大值\n点击查看分时图了解详细信息"_s);
     Place();
 }
 

@@ -138,6 +138,8 @@ private Q_SLOTS:
         center->Attach(engine);
         AlertRulesWindow all(*center, "");
         QCOMPARE(all.Table()->model()->rowCount(), 3);
+        all.show();
+        SaveGrab(all, u"alert_rules"_s);
         AlertRulesWindow one(*center, kCode);
         QCOMPARE(one.Table()->model()->rowCount(), 2);
 
