@@ -50,7 +50,7 @@ bool CodeFacts::SealedDown() const {
 
 double CodeFacts::VolumeRatio() const {
     if (serviceVolumeRatio_ > 0) return serviceVolumeRatio_;
-    return ::VolumeRatio(quote_.volume, MinutesTraded(quote_.time), fiveDayVolume_);
+    return ::VolumeRatio(quote_.volume, timed_ ? minute_ : 0, fiveDayVolume_);
 }
 
 void CodeFacts::StartDay() {
@@ -66,6 +66,7 @@ void CodeFacts::Observe(const std::string& code, const StockQuote& quote) {
     if (timed && minute < minute_) StartDay();
     quote_.CopyFrom(quote);
     minute_ = minute;
+    timed_ = timed;
     if (timed && quote.price > 0) prices_[static_cast<std::size_t>(minute)] = quote.price;
     if (serviceLimits_.up > 0) {
         limits_ = serviceLimits_;

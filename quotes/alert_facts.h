@@ -56,6 +56,7 @@ private:
 
     StockQuote quote_;
     int minute_ = -1;                        // the minutes traded at the last quote; -1: none yet
+    bool timed_ = false;                     // the last quote had a time of day
     std::array<double, kMinutes> prices_{};  // 0: not seen
     LimitPrices limits_;
     LimitPrices serviceLimits_;
