@@ -1,5 +1,6 @@
 #include "watchlist_window/alert_center.h"
 
+#include <QTimer>
 #include <ctime>
 
 #include "base/china_time.h"
@@ -34,7 +35,9 @@ void AlertCenter::Attach(AlertEngine& engine) {
                     .arg(FromGbk(line.text), FromGbk(line.why));
     if (!book_.KeptAside().empty())
         text += QStringLiteral("\n原文件已另存为 ") + QString::fromStdString(book_.KeptAside());
-    ShowMessage(window_, QStringLiteral("Quovix"), text);
+    // Told once the window is up: a box here would hold the start.
+    QTimer::singleShot(0, this,
+                       [this, text] { ShowMessage(window_, QStringLiteral("Quovix"), text); });
 }
 
 void AlertCenter::Install() {

@@ -29,7 +29,8 @@ public:
                 std::function<std::vector<Stock>()> watched, QWidget* window,
                 std::string path = "data/alert_rules.ini");
 
-    // Reads the file (a damaged line is told in a message) and the pause,
+    // Reads the file (a damaged line is told in a message once the event
+    // loop runs) and the pause,
     // and gives engine the rules; engine outlives the center.
     void Attach(AlertEngine& engine);
 

@@ -82,7 +82,7 @@ private Q_SLOTS:
         auto center = NewCenter();
         AlertEngine engine(*center);
         center->Attach(engine);
-        QCOMPARE(messages.texts.size(), 1);
+        QTRY_COMPARE(messages.texts.size(), 1);
         QVERIFY(messages.texts[0].contains(u"第2行"_s));
         QCOMPARE(center->Book().All().size(), std::size_t{1});
 
@@ -97,6 +97,7 @@ private Q_SLOTS:
         auto again = NewCenter();
         AlertEngine next(*again);
         again->Attach(next);
+        QCoreApplication::processEvents();
         QVERIFY(messages.texts.isEmpty());
         QCOMPARE(again->Book().All().size(), std::size_t{1});
         QVERIFY(!again->Book().All()[0].lastFired.empty());
