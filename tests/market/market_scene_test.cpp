@@ -149,3 +149,17 @@ TEST(MarketSceneTest, TheDayRejoinsItsWalkAndKeepsItsClose) {
     }
     EXPECT_EQ(a.close, b.close);
 }
+
+TEST(MarketSceneTest, AFlowSceneMakesTheBigOrdersBuyWhateverTheStockDoes) {
+    const char* kAt = "2026-12-16 10:05:30";
+    const int ordinal = MomentAt(*ParseMarketTime(kAt)).ordinal;
+    const std::vector<std::string> codes = MainBoardCodes(60);
+    std::vector<MarketScene> scenes;
+    for (const std::string& code : codes) scenes.push_back(*ParseMarketScene(code + "=flow@10:00"));
+    const PriceModel model(Market(), scenes);
+    for (const std::string& code : codes) {
+        const MarketQuote quote =
+            model.Quote(*Market().Find(code), MomentAt(*ParseMarketTime(kAt)));
+        EXPECT_GT(FlowOf(quote, ordinal).MainNet(), 0) << code;
+    }
+}

@@ -25,7 +25,8 @@ struct DayPath {
     std::array<double, kMinuteCount> prices{};
     std::array<double, kMinuteCount> volumes{};  // traded in the minute; 15:00: the closing auction
     std::array<int, kMinuteCount> seconds{};     // second of the minute each price was stamped
-    // From this label on, the big orders lean this much more to the buyers.
+    // From this label on, the big orders lean this much to the buyers
+    // whatever the price does (0: the way the price went).
     int flowFrom = kMinuteCount;
     double flowLean = 0;
 };
