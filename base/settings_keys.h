@@ -45,6 +45,8 @@ inline constexpr const char* kPollSecondsKey = "[POLL_SECONDS]";
 // The boss key (Qt's portable key text, "none": off) and the discreet look.
 inline constexpr const char* kBossKeyKey = "[BOSS_KEY]";
 inline constexpr const char* kDiscreetKey = "[DISCREET]";
+// "1": every alert is silenced until the pause is lifted.
+inline constexpr const char* kAlertsPausedKey = "[ALERTS_PAUSED]";
 // The fees of a trade, in percent of its amount and in yuan.
 inline constexpr const char* kCommissionPercentKey = "[COMMISSION_PERCENT]";
 inline constexpr const char* kCommissionMinimumKey = "[COMMISSION_MINIMUM]";

@@ -57,6 +57,14 @@ bool WriteUserOptions(const UserOptions& options) {
                                   {kDiscreetKey, options.discreet ? "1" : "0"}});
 }
 
+bool ReadAlertsPaused() {
+    return ReadUserOption(kAlertsPausedKey) == "1";
+}
+
+bool WriteAlertsPaused(bool paused) {
+    return WriteUserOption(kAlertsPausedKey, paused ? "1" : "0");
+}
+
 TradeFeeOptions ReadTradeFeeOptions() {
     SectionFile file;
     file.Load(kPath);

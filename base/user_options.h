@@ -38,6 +38,10 @@ struct TradeFeeOptions {
     bool operator==(const TradeFeeOptions&) const = default;
 };
 
+// The global pause of alerts ("[ALERTS_PAUSED]"): nothing alerts while set.
+bool ReadAlertsPaused();
+bool WriteAlertsPaused(bool paused);
+
 TradeFeeOptions ReadTradeFeeOptions();
 bool WriteTradeFeeOptions(const TradeFeeOptions& options);
 

@@ -21,8 +21,7 @@ bool AppendAlert(const std::string& folder, const AlertEvent& event, std::time_t
     char time[16];
     std::snprintf(time, sizeof time, "%02d:%02d:%02d", at.tm_hour, at.tm_min, at.tm_sec);
     const std::string line = std::string(time) + "\t" + event.code + "\t" + event.name + "\t" +
-                             FormatFixed(event.price, 2) + "\t" +
-                             AlertLimitText(event.kind, event.limit) + "\r\n";
+                             FormatFixed(event.price, 2) + "\t" + AlertLimitText(event) + "\r\n";
     const std::string path = AlertLogPath(folder, ChinaDateText(instant));
     MakePath(path);
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

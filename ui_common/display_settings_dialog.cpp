@@ -50,6 +50,9 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     alertSound_ = new QCheckBox(QStringLiteral("股价提醒时播放提示音"), alerts);
     alertSound_->setObjectName(QStringLiteral("alertSound"));
     alertSound_->setChecked(userOptions.alertSound);
+    alertsPaused_ = new QCheckBox(QStringLiteral("暂停所有提醒"), alerts);
+    alertsPaused_->setObjectName(QStringLiteral("alertsPaused"));
+    alertsPaused_->setChecked(ReadAlertsPaused());
     pollSeconds_ = new QSpinBox(alerts);
     pollSeconds_->setObjectName(QStringLiteral("pollSeconds"));
     pollSeconds_->setRange(UserOptions::kMinPollSeconds, UserOptions::kMaxPollSeconds);
@@ -61,6 +64,7 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     interval->addStretch();
     alertsLayout->addWidget(notify_);
     alertsLayout->addWidget(alertSound_);
+    alertsLayout->addWidget(alertsPaused_);
     alertsLayout->addLayout(interval);
 
     fees_ = new TradeFeeBox(this);
@@ -122,6 +126,7 @@ void DisplaySettingsDialog::Save() {
                           ? UserOptions::kNoBossKey
                           : bossKey.toString(QKeySequence::PortableText).toStdString(),
                       discreet_->isChecked()});
+    WriteAlertsPaused(alertsPaused_->isChecked());
     fees_->Save();
     accept();
     ApplyProgramLook();

@@ -1,8 +1,9 @@
 #pragma once
 // "参数设置": the display options of the detail windows, kept in data/opt.ini,
 // and the program's own options (alert notifications and sound, the poll
-// interval, the fees of a trade, the boss key and the discreet look), kept in
-// data/quovix.ini. Saving tells every window (OptionsSignals).
+// interval, the global pause of alerts, the fees of a trade, the boss key and
+// the discreet look), kept in data/quovix.ini. Saving tells every window
+// (OptionsSignals).
 #include <QDialog>
 #include <array>
 
@@ -33,6 +34,7 @@ private:
     QCheckBox* onTop_;
     QCheckBox* notify_;
     QCheckBox* alertSound_;
+    QCheckBox* alertsPaused_;
     QSpinBox* pollSeconds_;
     QKeySequenceEdit* bossKey_;
     QCheckBox* discreet_;

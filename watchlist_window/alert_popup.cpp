@@ -10,12 +10,15 @@
 #include <QVBoxLayout>
 
 #include "base/field_list.h"
+#include "quotes/alert_setting.h"
 #include "quotes/shown_names.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/options_signals.h"
 #include "ui_common/program_icon.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/window_hider.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 AlertPopup::AlertPopup(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow) {
@@ -30,7 +33,10 @@ AlertPopup::AlertPopup(QWidget* mainWindow)
     chart_ = new QPushButton(QStringLiteral("打开分时图"), this);
     chart_->setObjectName(QStringLiteral("openChart"));
     connect(stop_, &QCheckBox::clicked, this, [this] {
-        Q_EMIT StopAlerts(entry_);
+        if (rule_ != 0)
+            Q_EMIT StopRule(rule_);
+        else
+            Q_EMIT StopAlerts(entry_);
         stop_->setEnabled(false);
     });
     connect(chart_, &QPushButton::clicked, this, [this] {
@@ -52,6 +58,19 @@ AlertPopup::AlertPopup(QWidget* mainWindow)
 void AlertPopup::ShowAlert(const std::string& entry) {
     entry_ = entry;
     ShowTexts();
+    Place();
+}
+
+void AlertPopup::ShowRuleAlert(const AlertEvent& event) {
+    entry_ = event.entry;
+    rule_ = event.rule;
+    ruleEvent_ = event;
+    stop_->setText(QStringLiteral("不再提醒此项"));
+    ShowTexts();
+    Place();
+}
+
+void AlertPopup::Place() {
     const QRect around = mainWindow_ != nullptr && mainWindow_->isVisible()
                              ? mainWindow_->frameGeometry()
                              : QGuiApplication::primaryScreen()->availableGeometry();
@@ -62,6 +81,17 @@ void AlertPopup::ShowAlert(const std::string& entry) {
 }
 
 void AlertPopup::ShowTexts() {
+    if (ruleEvent_) {
+        const QString stock = FromGbk(ShownName(ruleEvent_->code, ruleEvent_->name)) + u'(' +
+                              QString::fromStdString(ruleEvent_->code) + u')';
+        const AlertKindInfo* info = KindInfo(ruleEvent_->kind);
+        setWindowTitle(stock + u' ' +
+                       (info != nullptr ? QString::fromUtf8(info->caption) : QString()) +
+                       QStringLiteral("提醒"));
+        text_->setPlainText(stock + QStringLiteral(" \n") + FromGbk(AlertDetailText(*ruleEvent_)) +
+                            QStringLiteral("\n点击查看分时图了解详细信息"));
+        return;
+    }
     FieldList fields;
     fields.Split(entry_, '#');
     const QString code = FromGbk(fields[0]);

@@ -32,7 +32,7 @@ void DesktopNotifier::Notify(const AlertEvent& event, bool sound) {
                           QString::fromStdString(event.code) + u')';
     const QString body = QStringLiteral("现价 ") +
                          QString::fromStdString(FormatFixed(event.price, 2)) +
-                         QStringLiteral("  ") + FromGbk(AlertLimitText(event.kind, event.limit));
+                         QStringLiteral("  ") + FromGbk(AlertLimitText(event));
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(2));
     hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));

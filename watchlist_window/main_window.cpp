@@ -21,6 +21,7 @@
 #include "detail_window/detail_opener.h"
 #include "quotes/figure_colour.h"
 #include "quotes/index_tickers.h"
+#include "quotes/stock_directory.h"
 #include "quotes/watch_entry.h"
 #include "ui_common/display_settings_dialog.h"
 #include "ui_common/gbk_qstring.h"
@@ -35,6 +36,7 @@
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
 #include "watchlist_window/alert_announcer.h"
+#include "watchlist_window/alert_center.h"
 #include "watchlist_window/alert_log_window.h"
 #include "watchlist_window/boss_key.h"
 #include "watchlist_window/diagnostics_panel.h"
@@ -85,6 +87,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     LayOut();
 
     watchlist_->LoadAndFollow();
+    alertCenter_->Attach(watchlist_->Alerts());
     portfolio_->Open();
     auto* quoteSignals = new QuoteSignals(parts_.quotes, this);
     connect(quoteSignals, &QuoteSignals::QuoteStored, this, &MainWindow::ApplyQuote);
@@ -111,11 +114,16 @@ void MainWindow::CreateControls() {
     tabs_->AddItem(254, 0, 354, 22, QStringLiteral("提建议"));
     tabs_->AddItem(357, 0, 437, 22, QStringLiteral("提醒记录"));
     tabs_->AddItem(440, 0, 500, 22, QStringLiteral("持仓"));
+    tabs_->AddItem(503, 0, 583, 22, QStringLiteral("提醒管理"));
     tabs_->SelectItem(kTabWatchlist);
     connect(tabs_, &TabStrip::Clicked, this, &MainWindow::TabClicked);
 
     announcer_ = new AlertAnnouncer(GetProgramFolder(), this);
-    watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, *announcer_, this);
+    CreateAlertCenter();
+    watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, *alertCenter_, this);
+    watchlist_->SetRulesOpener([this](const std::string& code, QWidget* parent) {
+        alertCenter_->ManageStock(code, parent);
+    });
     connect(watchlist_, &WatchlistTab::OpenRequested, this, &MainWindow::OpenDetailWindow);
     connect(watchlist_, &WatchlistTab::KlineRequested, this, [this](const std::string& entry) {
         parts_.detailWindows.OpenKlineWindow(entry, nullptr);
@@ -155,6 +163,24 @@ void MainWindow::CreateControls() {
             &MainWindow::AnalysisRequested);
     connect(diagnostics_, &DiagnosticsPanel::MonitoringLoadRequested, this,
             &MainWindow::MonitoringLoadRequested);
+}
+
+// The alert settings between the watchlist's engine and the announcer; the
+// pause also in the tray's menu.
+void MainWindow::CreateAlertCenter() {
+    const StockDirectory& directory = parts_.directory;
+    alertCenter_ = new AlertCenter(
+        *announcer_,
+        [&directory](const std::string& code) {
+            const DirectoryEntry* entry = directory.Find(code);
+            return entry != nullptr && entry->code == code ? entry->name : std::string();
+        },
+        [this] { return watchlist_->Stocks(); }, this);
+    connect(announcer_, &AlertAnnouncer::StopRule, alertCenter_,
+            [this](int rule) { alertCenter_->SetEnabled(rule, false); });
+    if (tray_ == nullptr) return;
+    connect(tray_, &TrayIcon::PauseToggled, alertCenter_, &AlertCenter::SetPaused);
+    connect(alertCenter_, &AlertCenter::PausedChanged, tray_, &TrayIcon::ShowPaused);
 }
 
 void MainWindow::PlaceWindow() {
@@ -222,8 +248,9 @@ void MainWindow::ChooseTab(int item) {
         case kTabSettings: {
             const int interval = ReadUserOptions().pollSeconds;
             DisplaySettingsDialog dialog(this);
-            if (dialog.exec() == QDialog::Accepted && ReadUserOptions().pollSeconds != interval)
-                StartPoll();
+            if (dialog.exec() != QDialog::Accepted) break;
+            alertCenter_->ReloadPause();
+            if (ReadUserOptions().pollSeconds != interval) StartPoll();
             break;
         }
         case kTabAlertLog:
@@ -232,6 +259,9 @@ void MainWindow::ChooseTab(int item) {
         case kTabHoldings:
             tabs_->SelectItem(kTabHoldings);
             LayOut();
+            break;
+        case kTabAlertRules:
+            alertCenter_->ShowManager();
             break;
         case kTabSuggestion: {
             const std::string page = ServiceSetting(kSuggestionPageKey);

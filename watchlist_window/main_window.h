@@ -12,6 +12,7 @@
 #include "quotes/quote_poll.h"
 
 class AlertAnnouncer;
+class AlertCenter;
 class AlertLogWindow;
 class BossKey;
 class DetailWindowService;
@@ -51,6 +52,7 @@ public:
     static constexpr int kTabSuggestion = 3;
     static constexpr int kTabAlertLog = 4;
     static constexpr int kTabHoldings = 5;
+    static constexpr int kTabAlertRules = 6;
 
     // Loads the watchlist, follows its codes and starts the quote poll, which
     // it owns.
@@ -86,6 +88,7 @@ protected:
 
 private:
     void CreateControls();
+    void CreateAlertCenter();
     void PlaceWindow();
     void LayOut();
     void TabClicked();
@@ -114,6 +117,7 @@ private:
     PollFreshness freshness_;
     TrayIcon* tray_ = nullptr;
     AlertAnnouncer* announcer_ = nullptr;
+    AlertCenter* alertCenter_ = nullptr;
     AlertLogWindow* alertLog_ = nullptr;
     BossKey* bossKey_ = nullptr;
     // A window of its own, on top of the others.

@@ -32,7 +32,7 @@ QString FormatChangeLimit(double limit) {
 
 StockEditDialog::StockEditDialog(StockEditMode mode, const std::string& input,
                                  const StockDirectory& directory, ChangeLimits change,
-                                 QWidget* parent)
+                                 QWidget* parent, AlertRulesOpener rules)
     : QDialog(parent), directory_(directory), change_(change) {
     setWindowTitle(QStringLiteral("增加股票"));
     UseDialogBackground(this);
@@ -96,6 +96,19 @@ StockEditDialog::StockEditDialog(StockEditMode mode, const std::string& input,
     fields->addWidget(alias_, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(note, 1);
+    if (rules) {
+        // Volume ratio, speed, main-force net and the daily limit: a list of their own.
+        auto* more = new QPushButton(QStringLiteral("其他提醒..."), this);
+        more->setObjectName(QStringLiteral("moreAlerts"));
+        connect(more, &QPushButton::clicked, this, [this, rules] {
+            std::string code;
+            if (CodeToOpen(ToGbk(code_->text()), code) && IsWellFormedStockCode(code))
+                rules(code, this);
+            else
+                ShowMessage(this, QStringLiteral("Quovix"), kCodeMessage);
+        });
+        buttons->addWidget(more);
+    }
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
@@ -145,8 +158,8 @@ void StockEditDialog::Confirm() {
 
 std::optional<StockEdit> RunStockEditDialog(StockEditMode mode, const std::string& input,
                                             const StockDirectory& directory, ChangeLimits change,
-                                            QWidget* parent) {
-    StockEditDialog dialog(mode, input, directory, change, parent);
+                                            QWidget* parent, AlertRulesOpener rules) {
+    StockEditDialog dialog(mode, input, directory, change, parent, std::move(rules));
     dialog.exec();
     if (dialog.Result().empty()) return std::nullopt;
     return StockEdit{dialog.Result(), dialog.Change()};

@@ -4,6 +4,7 @@
 // stock's alias for the discreet look, which live beside the watchlist file
 // (the alias is kept by the dialog itself, in ProgramAliases).
 #include <QDialog>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,11 +17,16 @@ class StockDirectory;
 // prefill (may be empty).
 enum class StockEditMode { kAdd, kModify };
 
+// Opens the other alerts of a code (提醒管理 for one stock), over parent.
+using AlertRulesOpener = std::function<void(const std::string& code, QWidget* parent)>;
+
 class StockEditDialog : public QDialog {
     Q_OBJECT
 public:
+    // rules: what "其他提醒..." opens (none: no such button).
     StockEditDialog(StockEditMode mode, const std::string& input, const StockDirectory& directory,
-                    ChangeLimits change = {}, QWidget* parent = nullptr);
+                    ChangeLimits change = {}, QWidget* parent = nullptr,
+                    AlertRulesOpener rules = {});
 
     // The entry made by "确定"; empty until then, and after "取消".
     const std::string& Result() const { return result_; }
@@ -51,4 +57,4 @@ struct StockEdit {
 // Runs the dialog modally; nothing when cancelled.
 std::optional<StockEdit> RunStockEditDialog(StockEditMode mode, const std::string& input,
                                             const StockDirectory& directory, ChangeLimits change,
-                                            QWidget* parent);
+                                            QWidget* parent, AlertRulesOpener rules = {});

@@ -15,6 +15,9 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {
     clickThrough_->setCheckable(true);
     discreet_ = menu_.addAction(QStringLiteral("低调显示"), this, &TrayIcon::DiscreetRequested);
     discreet_->setCheckable(true);
+    pause_ = menu_.addAction(QStringLiteral("暂停提醒"));
+    pause_->setCheckable(true);
+    connect(pause_, &QAction::triggered, this, &TrayIcon::PauseToggled);
     menu_.addSeparator();
     menu_.addAction(QStringLiteral("退出程序"), this, &TrayIcon::ExitRequested);
     icon_.setIcon(ProgramIcon());

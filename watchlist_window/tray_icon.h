@@ -19,6 +19,8 @@ public:
     // The ticker's entries show its state.
     void ShowTicker(bool open, bool clickThrough);
     void ShowDiscreet(bool on) { discreet_->setChecked(on); }
+    // The check of "暂停提醒".
+    void ShowPaused(bool paused) { pause_->setChecked(paused); }
 
 Q_SIGNALS:
     void OpenRequested();
@@ -34,6 +36,8 @@ Q_SIGNALS:
     void TickerClickThroughRequested(bool on);
     // "低调显示": the discreet look on or off.
     void DiscreetRequested(bool on);
+    // "暂停提醒" was checked or unchecked.
+    void PauseToggled(bool paused);
     void ExitRequested();
 
 private:
@@ -42,5 +46,6 @@ private:
     QAction* ticker_;
     QAction* clickThrough_;
     QAction* discreet_;
+    QAction* pause_;
     QSystemTrayIcon icon_{this};
 };

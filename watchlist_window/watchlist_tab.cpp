@@ -13,6 +13,7 @@
 #include "base/gbk_text.h"
 #include "base/line_reader.h"
 #include "base/settings_keys.h"
+#include "quote_list/feed_alerts.h"
 #include "quote_list/holding_columns.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
@@ -116,8 +117,9 @@ void WatchlistTab::AddToWatchlist() {
 }
 
 void WatchlistTab::AddStock(const std::string& code) {
-    const std::optional<StockEdit> edit = RunStockEditDialog(
-        StockEditMode::kAdd, code, directory_, changes_.Of(ToStockCode(code)), window_);
+    const std::optional<StockEdit> edit =
+        RunStockEditDialog(StockEditMode::kAdd, code, directory_, changes_.Of(ToStockCode(code)),
+                           window_, rulesOpener_);
     if (!edit) return;
     changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
     const Watchlist::AddedRow added = watchlist_.AddEntry(edit->entry);
@@ -140,7 +142,7 @@ void WatchlistTab::ModifySelected() {
     const std::string& current = watchlist_.Rows().Text(row, kColName);
     const std::optional<StockEdit> edit =
         RunStockEditDialog(StockEditMode::kModify, current, directory_,
-                           changes_.Of(GbkAsciiLower(EntryCode(current))), window_);
+                           changes_.Of(GbkAsciiLower(EntryCode(current))), window_, rulesOpener_);
     const std::string code = EntryCode(current);
     if (!edit || !watchlist_.ModifyEntry(row, edit->entry)) return;
     changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
@@ -191,6 +193,19 @@ void WatchlistTab::FillMainForceColumn(bool downloaded) {
     if (!downloaded) return;
     list_->Model().CellsChanged(UpdateMainForceColumn(watchlist_.Rows(), directory_), kColMainForce,
                                 kColMainForce);
+    ApplyFeedAlerts(watchlist_.Rows(), alerts_);
+}
+
+std::vector<std::pair<std::string, std::string>> WatchlistTab::Stocks() const {
+    std::vector<std::pair<std::string, std::string>> stocks;
+    std::set<std::string> seen;
+    const QuoteRowTable& rows = watchlist_.Rows();
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        const std::string code = GbkAsciiLower(rows.Text(row, kColCode));
+        if (code.size() == 8 && seen.insert(code).second)
+            stocks.push_back({code, EntryName(rows.Text(row, kColName))});
+    }
+    return stocks;
 }
 
 void WatchlistTab::ShowHoldings(const PortfolioBook& book, const std::string& code) {

@@ -6,7 +6,10 @@
 // window, which places them.
 #include <QObject>
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "quote_list/watchlist.h"
 #include "quotes/alert_engine.h"
@@ -48,6 +51,15 @@ public:
     // An alert popup's "不再提醒该股票": the entry's row keeps code and name.
     void StopAlerts(const std::string& entry);
 
+    // The engine of the rows' alerts, for the alert settings.
+    AlertEngine& Alerts() { return alerts_; }
+    // The watched stocks, each once: code and GBK name.
+    std::vector<std::pair<std::string, std::string>> Stocks() const;
+    // What the add/modify dialog's "其他提醒..." opens for a code.
+    void SetRulesOpener(std::function<void(const std::string& code, QWidget* parent)> opener) {
+        rulesOpener_ = std::move(opener);
+    }
+
     // The watchlist to and from a text file (UTF-8 out; UTF-8 or GBK in); what
     // an import skipped, and why, is shown in a message.
     void ExportTo(const QString& path);
@@ -85,4 +97,5 @@ private:
     QuoteListCtrl* list_;
     std::array<OwnerDrawButton*, 6> commands_{};
     WatchGroupsView* groups_ = nullptr;
+    std::function<void(const std::string&, QWidget*)> rulesOpener_;
 };

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
     const StockUniverse universe(options.seed);
-    const PriceModel model(universe);
+    const PriceModel model(universe, options.scenes);
     if (WritesFiles(options)) return WriteFiles(options, model);
 
     // SIGINT and SIGTERM are taken by one thread that stops the server; a

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/market/fault_plan.h"
+#include "tools/market/market_scene.h"
 #include "tools/market/market_time.h"
 #include "tools/market/update_page.h"
 
@@ -22,6 +23,7 @@ struct MarketOptions {
     std::optional<FaultKind> fault;
     std::string faultPath;  // the fault only on requests whose path begins with it ("/q=")
     std::chrono::milliseconds latency{0};  // every answer waits this long before it is sent
+    std::vector<MarketScene> scenes;       // made to happen each trading day
     std::string writeDirectory;            // write gpid.dat there and exit
     // Write a day's monitoring file or snapshot into a folder and exit.
     struct DayFiles {
