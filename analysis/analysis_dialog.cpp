@@ -12,7 +12,7 @@
 
 #include "analysis/desktop_open.h"
 #include "analysis/low_drop_screening.h"
-#include "analysis/monitoring_files.h"
+#include "recording/monitoring_files.h"
 #include "analysis/table_import.h"
 #include "base/atomic_file.h"
 #include "base/china_time.h"

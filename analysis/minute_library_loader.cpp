@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "analysis/monitoring_files.h"
+#include "recording/monitoring_files.h"
 #include "analysis/shared_minute_library.h"
 
 MinuteLibraryLoader::MinuteLibraryLoader(const StockDirectory& directory,

@@ -1,7 +1,7 @@
 #include "app/analysis_commands.h"
 
 #include "analysis/analysis_dialog.h"
-#include "analysis/monitoring_files.h"
+#include "recording/monitoring_files.h"
 #include "detail_window/detail_windows.h"
 #include "watchlist_window/main_window.h"
 

@@ -6,13 +6,12 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "analysis/monitoring_files.h"
+#include "recording/monitoring_files.h"
 #include "analysis/shared_minute_library.h"
 #include "tests/analysis/analysis_fixtures.h"
 #include "tests/support/wait.h"
@@ -139,19 +138,6 @@ TEST_F(MinuteLibraryLoaderTest, AStoppedLoadLeavesThePreviousLibrary) {
     // load ended there or was complete: a half-read day is never in place.
     const auto after = target_.Current();
     EXPECT_TRUE(after == before || after->LoadedCount() == Gbk("加载股票数:3"));
-}
-
-TEST(MonitoringFilesTest, TheMinuteSaveFolderComesFromTheSettings) {
-    TempFolder folder;
-    folder.Write("data/config.ini", "[GP_MIN_SAVE_PATH]\r\n" + folder.Path() + "min\\\r\n");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
-    const std::string prefix = MinuteSavePathPrefix("20261216");
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(prefix, folder.Path() + "min/股票监测列表_20261216_");
-    const std::string file = folder.Write("min/股票监测列表_20261216_a.txt", "");
-    EXPECT_EQ(FindMonitoringFiles(prefix), std::vector<std::string>{file});
-    EXPECT_TRUE(FindMonitoringFiles(folder / "none/股票监测列表_").empty());
 }
 
 }  // namespace

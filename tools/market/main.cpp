@@ -24,7 +24,8 @@ int WriteFiles(const MarketOptions& options, const PriceModel& model) {
         errors.push_back("cannot write " + options.writeDirectory);
     if (options.writeMonitoring)
         errors.push_back(WriteMonitoringDay(model, options.writeMonitoring->folder,
-                                            options.writeMonitoring->date));
+                                            options.writeMonitoring->date,
+                                            options.compressMonitoring));
     if (options.writeSnapshot)
         errors.push_back(
             WriteSnapshotDay(model, options.writeSnapshot->folder, options.writeSnapshot->date));

@@ -17,7 +17,7 @@ const char* MarketUsage() {
            "                [--require-referer] [--utf8-money-flow] [--publish [TARGET=]PATH]...\n"
            "                [--log FILE] [--fault KIND] [--latency MS]\n"
            "       qvmarket [--seed N] [--write-directory FILE] [--write-monitoring DIR YYYYMMDD]\n"
-           "                [--write-snapshot DIR YYYYMMDD]\n"
+           "                [--compressed] [--write-snapshot DIR YYYYMMDD]\n"
            "fault kinds: none silent drip cut 404 500 empty garbage endless\n";
 }
 
@@ -36,6 +36,10 @@ std::string ParseMarketOptions(const std::vector<std::string>& arguments, Market
         }
         if (name == "--utf8-money-flow") {
             options.utf8MoneyFlow = true;
+            continue;
+        }
+        if (name == "--compressed") {
+            options.compressMonitoring = true;
             continue;
         }
         if (name == "--help" || name == "-h") {

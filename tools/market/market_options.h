@@ -27,6 +27,7 @@ struct MarketOptions {
         std::string folder, date;  // date as YYYYMMDD
     };
     std::optional<DayFiles> writeMonitoring, writeSnapshot;
+    bool compressMonitoring = false;  // the monitoring file packed and zstd-compressed
     bool help = false;
 };
 
