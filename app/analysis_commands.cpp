@@ -1,8 +1,8 @@
 #include "app/analysis_commands.h"
 
 #include "analysis/analysis_dialog.h"
-#include "recording/monitoring_files.h"
 #include "detail_window/detail_windows.h"
+#include "recording/monitoring_files.h"
 #include "watchlist_window/main_window.h"
 
 AnalysisCommands::AnalysisCommands(StockDirectory& directory, DetailWindows& detailWindows,
@@ -37,7 +37,7 @@ void AnalysisCommands::StartLoad(bool today, const QString& date) {
     if (loader != nullptr && loader->Loading()) return;
     loader = std::make_unique<MinuteLibraryLoader>(
         directory_, today ? today_ : yesterday_,
-        MinuteLoadSettings{MinuteSavePathPrefix(date.toStdString())},
+        MinuteLoadSettings{{{date.toStdString(), MinuteSavePathPrefix(date.toStdString())}}},
         today ? &todaySignals_ : &yesterdaySignals_);
     loader->Start();
 }
