@@ -13,13 +13,14 @@
 #include "analysis/day_range.h"
 #include "analysis/desktop_open.h"
 #include "analysis/low_drop_screening.h"
-#include "analysis/table_import.h"
 #include "base/atomic_file.h"
 #include "base/china_time.h"
 #include "base/number_format.h"
 #include "base/program_paths.h"
 #include "base/section_file.h"
+#include "base/settings_keys.h"
 #include "base/text_utils.h"
+#include "detail_window/wheel_step.h"
 #include "quotes/snapshot.h"
 #include "recording/monitoring_files.h"
 #include "ui_common/gbk_qstring.h"
@@ -30,6 +31,8 @@
 namespace {
 
 const QString kTitle = QStringLiteral("股价分析");
+// The stock directory file, below the working folder.
+constexpr const char* kDirectoryFile = "data/gpid.dat";
 const QString kMessageCaption = QStringLiteral("Quovix");
 
 // Result texts end their lines with CR LF, as the files do.
@@ -61,7 +64,7 @@ AnalysisDialog::AnalysisDialog(const StockDirectory& directory, SharedMinuteLibr
 
     SectionFile config;
     config.Load(folder_ + "config.ini");
-    const std::string date = config.GetValue("[GJFX_FILE_TIME_ID]");
+    const std::string date = config.GetValue(kAnalysisDateKey);
     if (date.empty() || date == "none" || date == "NONE")
         SetToday();
     else
@@ -292,24 +295,52 @@ void AnalysisDialog::ScreenTable() {
 }
 
 void AnalysisDialog::ImportTable() {
-    RunJob([this, table = TablePath(folder_, Date()), target = folder_ + "data/gpid.dat"] {
-        const TableImport result = ::ImportTable(table, target);
-        return [this, result] {
-            switch (result) {
-                case TableImport::kDone:
-                    result_->setPlainText(QStringLiteral("处理完成"));
-                    if (reloadDirectory_) reloadDirectory_();
-                    break;
-                case TableImport::kNoRows:
-                    result_->setPlainText(QStringLiteral("表中没有股票, data/gpid.dat 未改变"));
-                    break;
-                case TableImport::kReadOnly:
-                case TableImport::kCannotWrite:
-                    result_->setPlainText(QStringLiteral("data/gpid.dat 不能写入, 未改变"));
-                    break;
-            }
-        };
+    RunJob([this, table = TablePath(folder_, Date())] {
+        TableImportPlan plan = PlanTableImport(table, DirectoryPath());
+        return [this, plan = std::move(plan)] { ConfirmImport(plan); };
     });
+}
+
+std::string AnalysisDialog::DirectoryPath() const {
+    return folder_ + kDirectoryFile;
+}
+
+void AnalysisDialog::ConfirmImport(const TableImportPlan& plan) {
+    if (plan.Shrinks() &&
+        !AskQuestion(this, kMessageCaption,
+                     QStringLiteral("表中只有%1只股票, 现在的股票列表(data/gpid.dat)有%2只。"
+                                    "仍要用它替换股票列表吗? 原文件会保留为 data/gpid.dat.bak。")
+                         .arg(plan.rows.size())
+                         .arg(plan.currentStocks))) {
+        result_->setPlainText(QStringLiteral("data/gpid.dat 未改变"));
+        return;
+    }
+    RunJob([this, rows = plan.rows] {
+        const TableImport result = ::ImportTable(rows, DirectoryPath());
+        const bool updateReplaces =
+            result == TableImport::kDone && UpdateListReplaces(folder_, kDirectoryFile);
+        return [this, result, updateReplaces] { ShowImport(result, updateReplaces); };
+    });
+}
+
+void AnalysisDialog::ShowImport(TableImport result, bool updateReplaces) {
+    switch (result) {
+        case TableImport::kDone:
+            result_->setPlainText(
+                updateReplaces
+                    ? QStringLiteral("处理完成\n更新列表(data/main.htm)含有 data/gpid.dat: "
+                                     "下次启动时更新服务器的股票列表将替换导入的列表。")
+                    : QStringLiteral("处理完成"));
+            if (reloadDirectory_) reloadDirectory_();
+            break;
+        case TableImport::kNoRows:
+            result_->setPlainText(QStringLiteral("表中没有股票, data/gpid.dat 未改变"));
+            break;
+        case TableImport::kReadOnly:
+        case TableImport::kCannotWrite:
+            result_->setPlainText(QStringLiteral("data/gpid.dat 不能写入, 未改变"));
+            break;
+    }
 }
 
 void AnalysisDialog::OpenSelected() {
@@ -321,15 +352,13 @@ void AnalysisDialog::OpenSelected() {
 std::string AnalysisDialog::MoveInList(int wheel) {
     QListWidgetItem* current = stocks_->currentItem();
     if (current == nullptr || !current->isSelected()) return {};
-    int row = stocks_->row(current);
-    if (wheel > 0 && --row < 0) {
-        ShowMessage(this, kMessageCaption, QStringLiteral("己到第一个"));
+    const WheelStep step = StepInList(stocks_->row(current), stocks_->count(), wheel);
+    if (step.stop != WheelStep::Stop::kMoved) {
+        const std::string message = WheelStopMessage(step.stop);
+        if (!message.empty()) ShowMessage(this, kMessageCaption, QString::fromStdString(message));
         return {};
     }
-    if (wheel < 0 && ++row >= stocks_->count()) {
-        ShowMessage(this, kMessageCaption, QStringLiteral("己到最后一个"));
-        return {};
-    }
+    const int row = step.row;
     stocks_->setCurrentRow(row);
     stocks_->scrollToItem(stocks_->item(row));
     setWindowTitle(QStringLiteral("%1/%2").arg(row).arg(stocks_->count()));

@@ -21,6 +21,7 @@
 #include "analysis/screening.h"
 #include "analysis/shared_minute_library.h"
 #include "analysis/snapshot_screening.h"
+#include "analysis/table_import.h"
 #include "base/background_job.h"
 #include "detail_window/detail_opener.h"
 
@@ -82,6 +83,10 @@ private:
     void CheckInsiderDrops();
     void ScreenTable();
     void ImportTable();
+    // Asks first when the table would shrink the list, then imports.
+    void ConfirmImport(const TableImportPlan& plan);
+    void ShowImport(TableImport result, bool updateReplaces);
+    std::string DirectoryPath() const;
     void OpenSelected();
 
     // Runs work on the job thread (after the job before it) and the callable

@@ -3,11 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "base/atomic_file.h"
 #include "base/field_list.h"
 #include "base/gbk_text.h"
+#include "base/line_reader.h"
 #include "base/program_paths.h"
 #include "base/text_utils.h"
+#include "common/md5.h"
+#include "common/update_list.h"
 
 namespace {
 
@@ -27,6 +33,14 @@ bool IsReadOnly(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) return false;
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+// The whole file, byte for byte; false when it cannot be read.
+bool ReadBytes(const std::string& path, std::string& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
 }
 
 }  // namespace
@@ -74,13 +88,39 @@ std::string DirectoryFileText(const std::vector<DirectoryEntry>& rows) {
     return text;
 }
 
-TableImport ImportTable(const std::string& tablePath, const std::string& directoryPath) {
+TableImportPlan PlanTableImport(const std::string& tablePath, const std::string& directoryPath) {
+    TableImportPlan plan;
+    plan.rows = ReadTableRows(tablePath);
+    // Counted as the program counts them when it loads the file.
+    plan.currentStocks = StockDirectory().Load(directoryPath);
+    return plan;
+}
+
+std::string DirectoryBackupPath(const std::string& directoryPath) {
+    return directoryPath + ".bak";
+}
+
+TableImport ImportTable(const std::vector<DirectoryEntry>& rows, const std::string& directoryPath) {
     // An empty or missing table must not wipe the directory the program reads.
-    const std::vector<DirectoryEntry> rows = ReadTableRows(tablePath);
     if (rows.empty()) return TableImport::kNoRows;
     // A rename would replace a file that its owner made read-only.
     if (IsReadOnly(directoryPath)) return TableImport::kReadOnly;
     MakePath(directoryPath);
+    std::string previous;
+    if (ReadBytes(directoryPath, previous) &&
+        !WriteFileAtomically(DirectoryBackupPath(directoryPath), previous))
+        return TableImport::kCannotWrite;
     return WriteFileAtomically(directoryPath, DirectoryFileText(rows)) ? TableImport::kDone
                                                                        : TableImport::kCannotWrite;
+}
+
+bool UpdateListReplaces(const std::string& folder, const std::string& relativePath) {
+    LineReader page;
+    if (page.Load(folder + kSettingsPagePath) != 0) return false;
+    const std::string target = folder + relativePath;
+    std::string digest;
+    DigestFile(target, digest);
+    for (const UpdateEntry& entry : ReadUpdateList(page.Text()))
+        if (TargetPathOf(folder, entry.path) == target && entry.digest != digest) return true;
+    return false;
 }

@@ -30,12 +30,36 @@ Screening ScreenTableRows(const std::vector<DirectoryEntry>& rows, const std::st
 std::string DirectoryFileText(const std::vector<DirectoryEntry>& rows);
 
 enum class TableImport {
-    kDone,         // the directory file was replaced
+    kDone,         // the directory file was replaced; the previous one is its backup
     kNoRows,       // the table is missing or has no stock row: the file stays
     kReadOnly,     // the directory file may not be written: it stays
     kCannotWrite,  // writing failed: the file stays as it was
 };
 
-// Writes the directory file of the table's rows whole (a temporary file,
-// then a rename; its folder made when missing).
-TableImport ImportTable(const std::string& tablePath, const std::string& directoryPath);
+// What an import would replace: the table's stock rows, and the stocks of
+// the directory file as it is (0 when it is missing).
+struct TableImportPlan {
+    std::vector<DirectoryEntry> rows;
+    int currentStocks = 0;
+
+    // Far fewer stocks than before (under half): a cut export, most likely,
+    // so the user is asked before the list shrinks. No rows replace nothing.
+    bool Shrinks() const {
+        return !rows.empty() && static_cast<int>(rows.size()) * 2 < currentStocks;
+    }
+};
+
+TableImportPlan PlanTableImport(const std::string& tablePath, const std::string& directoryPath);
+
+// directoryPath + ".bak": the directory file as it was before the last import.
+std::string DirectoryBackupPath(const std::string& directoryPath);
+
+// Writes the directory file of the rows whole (a temporary file, then a
+// rename; its folder made when missing). The previous file is first kept
+// whole as its backup; when that cannot be written, nothing is replaced.
+TableImport ImportTable(const std::vector<DirectoryEntry>& rows, const std::string& directoryPath);
+
+// Whether the launcher will put the update server's file back over the
+// imported one at the next start: the update list of the settings page kept
+// in folder names relativePath with a digest that the file does not have.
+bool UpdateListReplaces(const std::string& folder, const std::string& relativePath);

@@ -26,6 +26,11 @@ public:
     // Answers the window's commands and reports into its log list.
     void Attach(MainWindow& window);
 
+    // The library in place of today (1045) or yesterday (1046).
+    std::shared_ptr<const MinuteLibrary> Library(bool today) const {
+        return (today ? today_ : yesterday_).Current();
+    }
+
 private:
     void OpenDialog();
     void StartLoad(bool today, const QString& date);

@@ -7,10 +7,11 @@
 
 #include "app/about_dialog.h"
 #include "app/launch_arguments.h"
-#include "stock_hall/stock_hall_window.h"
 #include "base/gbk_text.h"
 #include "base/program_paths.h"
 #include "base/section_file.h"
+#include "base/settings_keys.h"
+#include "stock_hall/stock_hall_window.h"
 #include "ui_common/message_box.h"
 #include "ui_common/shared_resources.h"
 #include "watchlist_window/main_window.h"
@@ -27,7 +28,11 @@ MainApp::MainApp(QStringList arguments, QString instanceName)
                      [this](const std::string& code) {
                          if (window_ != nullptr) window_->AddStock(code);
                      }),
-      analysis_(directory_, detailWindows_, [this] { ReloadDirectory(); }) {}
+      analysis_(directory_, detailWindows_, [this] { ReloadDirectory(); }) {
+    detailWindows_.SetRecordTrade([this](const std::string& code) {
+        if (window_ != nullptr) window_->RecordTrade(code);
+    });
+}
 
 MainApp::~MainApp() = default;
 
@@ -58,7 +63,7 @@ bool MainApp::Start() {
     MakePath(folder + "data/");
     MakePath(folder + "gpdata/");
     // Paths in the settings are GBK; the file system speaks UTF-8.
-    for (const char* key : {"[GP_MIN_SAVE_PATH]", "[GP_ONE_GP_SAVE_PATH]"}) {
+    for (const char* key : {kMinuteSavePathKey, kOneStockSavePathKey}) {
         const std::string path = ReadConfigValue(key);
         if (!path.empty()) MakePath(GbkToUtf8(path));
     }
@@ -69,6 +74,7 @@ bool MainApp::Start() {
 
 void MainApp::ReloadDirectory() {
     directory_.Load(GetProgramFolder() + "data/gpid.dat");
+    if (hall_ != nullptr) hall_->DirectoryReloaded();
 }
 
 int MainApp::Run() {
@@ -88,6 +94,7 @@ int MainApp::Run() {
             const DetailOpener* opener = hall;
             QObject::connect(hall, &QObject::destroyed, parent,
                              [this, opener] { detailWindows_.ForgetOpener(opener); });
+            hall_ = hall;
             return hall;
         }});
     analysis_.Attach(*window_);

@@ -2,6 +2,7 @@
 // The start of qvmain: one instance, started by the launcher, in its program
 // folder with its folders made, the stock directory loaded and the shared
 // fonts ready; then the main window until the user quits.
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "ui_common/main_force_signals.h"
 
 class MainWindow;
+class StockHallWindow;
 
 class MainApp {
 public:
@@ -33,6 +35,8 @@ public:
 
 private:
     bool OtherStartRuns();
+    // After the table import replaced data/gpid.dat: the directory anew, and
+    // the hall's categories and quotes with it.
     void ReloadDirectory();
 
     QStringList arguments_;
@@ -46,4 +50,6 @@ private:
     DetailWindows detailWindows_;
     AnalysisCommands analysis_;
     std::unique_ptr<MainWindow> window_;
+    // Made by the main window when its tab is first chosen.
+    QPointer<StockHallWindow> hall_;
 };

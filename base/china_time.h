@@ -12,3 +12,8 @@ std::tm ChinaTimeNow();
 // The China date of an instant as "%04d%02d%02d".
 std::string ChinaDateText(std::time_t instant);
 std::string ChinaDateToday();
+
+// The China date of an instant as "YYYY-MM-DD" and its time of day as
+// "HH:MM:SS": how trades are dated.
+std::string ChinaDayText(std::time_t instant);
+std::string ChinaClockText(std::time_t instant);

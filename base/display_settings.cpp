@@ -1,9 +1,11 @@
 #include "base/display_settings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/atomic_file.h"
 #include "base/section_file.h"
+#include "base/settings_keys.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ constexpr char kPlacementPath[] = "data/genconfig.ini";
 std::string ReadShowOptions() {
     SectionFile file;
     file.Load(kOptionsPath);
-    return file.GetValue("[SHOW]");
+    return file.GetValue(kDisplayOptionsKey);
 }
 
 bool HasShowOption(const std::string& options, const std::string& word) {
@@ -31,13 +33,13 @@ std::string JoinShowOptions(const std::array<bool, kShowOptionWords.size()>& on)
 }
 
 void WriteShowOptions(const std::string& options) {
-    WriteFileAtomically(kOptionsPath, "[SHOW]\r\n" + options + "\r\n");
+    WriteFileAtomically(kOptionsPath, KeyLines(kDisplayOptionsKey, options));
 }
 
 WindowRect ReadWindowRect() {
     SectionFile file;
     file.Load(kPlacementPath);
-    const std::string value = file.GetValue("[RECT]");
+    const std::string value = file.GetValue(kWindowRectKey);
     WindowRect rect;
     if (std::sscanf(value.c_str(), "%d,%d,%d,%d", &rect.left, &rect.top, &rect.right,
                     &rect.bottom) != 4) {
@@ -49,7 +51,7 @@ WindowRect ReadWindowRect() {
 void WriteWindowRect(const WindowRect& rect) {
     char line[96];
     std::snprintf(line, sizeof line, "%d,%d,%d,%d", rect.left, rect.top, rect.right, rect.bottom);
-    WriteFileAtomically(kPlacementPath, std::string("[RECT]\r\n") + line + "\r\n");
+    WriteFileAtomically(kPlacementPath, KeyLines(kWindowRectKey, line));
 }
 
 WindowRect PlaceMainWindow(const WindowRect& saved, const WindowRect& screen) {
@@ -58,4 +60,14 @@ WindowRect PlaceMainWindow(const WindowRect& saved, const WindowRect& screen) {
         return {screen.left, screen.top, screen.right - 15, screen.bottom - 39};
     }
     return saved;
+}
+
+WindowRect FitIntoArea(const WindowRect& client, const FrameMargins& frame,
+                       const WindowRect& area) {
+    const int width = std::min(client.Width() + frame.left + frame.right, area.Width());
+    const int height = std::min(client.Height() + frame.top + frame.bottom, area.Height());
+    const int left = std::clamp(client.left - frame.left, area.left, area.right - width);
+    const int top = std::clamp(client.top - frame.top, area.top, area.bottom - height);
+    return {left + frame.left, top + frame.top, left + width - frame.right,
+            top + height - frame.bottom};
 }

@@ -38,3 +38,15 @@ void WriteWindowRect(const WindowRect& rect);
 // pixels, or reaches below the screen; then the screen with its right side
 // 15 and its bottom 39 pixels in.
 WindowRect PlaceMainWindow(const WindowRect& saved, const WindowRect& screen);
+
+// The widths of a window's frame (title bar and borders) around its client
+// rectangle.
+struct FrameMargins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The client rectangle moved, and shrunk where it must be, so that with its
+// frame it lies inside area (the screen's available area, without panels):
+// a window taller or wider than the area loses the difference, then one that
+// reaches past an edge moves back inside. A rectangle that fits stays.
+WindowRect FitIntoArea(const WindowRect& client, const FrameMargins& frame, const WindowRect& area);

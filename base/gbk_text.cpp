@@ -130,3 +130,22 @@ std::string Utf8ToGbk(std::string_view utf8) {
     thread_local Converter converter("GBK", "UTF-8");
     return converter.Convert(utf8, "?", Utf8SequenceLength);
 }
+
+bool LooksLikeUtf8(const std::string& text) {
+    bool wide = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = byte < 0x80           ? 1
+                             : (byte >> 5) == 0x6  ? 2
+                             : (byte >> 4) == 0xE  ? 3
+                             : (byte >> 3) == 0x1E ? 4
+                                                   : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        wide = wide || length > 1;
+        i += length;
+    }
+    return wide;
+}

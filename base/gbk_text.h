@@ -32,6 +32,10 @@ bool IsAsciiSpace(char c);
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
 
+// A file's text that is valid UTF-8 with some non-ASCII text is UTF-8;
+// anything else (pure ASCII included) may be taken as GBK.
+bool LooksLikeUtf8(const std::string& text);
+
 // A Chinese literal of the source (UTF-8) as GBK bytes, converted once per call.
 inline std::string Gbk(std::string_view utf8) {
     return Utf8ToGbk(utf8);

@@ -31,3 +31,7 @@ std::string ReadConfigValue(const std::string& key) {
     file.Load("data/config.ini");
     return file.GetValue(key);
 }
+
+std::string KeyLines(const std::string& key, const std::string& value) {
+    return key + "\r\n" + value + "\r\n";
+}

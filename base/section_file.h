@@ -26,5 +26,8 @@ private:
     LineReader reader_;
 };
 
+// The two lines that key and its value take in a key-line file (CR LF ends).
+std::string KeyLines(const std::string& key, const std::string& value);
+
 // The value of key in data/config.ini under the current folder.
 std::string ReadConfigValue(const std::string& key);

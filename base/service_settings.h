@@ -4,19 +4,7 @@
 // counts: an empty "[QUOTE_REFERER]" sends no Referer).
 #include <string>
 
-inline constexpr const char* kQuoteServiceKey = "[QUOTE_SERVICE]";
-inline constexpr const char* kQuoteRefererKey = "[QUOTE_REFERER]";
-inline constexpr const char* kChartServiceKey = "[CHART_SERVICE]";
-inline constexpr const char* kFundFlowServiceKey = "[FUND_FLOW_SERVICE]";
-inline constexpr const char* kUpdateServerKey = "[UPDATE_SERVER]";
-inline constexpr const char* kSuggestionPageKey = "[SUGGESTION_PAGE]";
-inline constexpr const char* kProductSiteKey = "[PRODUCT_SITE]";
-// The public services a detail window asks when the settings page names no
-// minute history or money-flow page: each has a fallback of its own.
-inline constexpr const char* kMinuteServiceKey = "[MINUTE_SERVICE]";
-inline constexpr const char* kMinuteFallbackKey = "[MINUTE_FALLBACK]";
-inline constexpr const char* kMoneyFlowSourceKey = "[MONEY_FLOW_SOURCE]";
-inline constexpr const char* kMoneyFlowFallbackKey = "[MONEY_FLOW_FALLBACK]";
+#include "base/settings_keys.h"
 
 // The built-in default of a service key ("" for unknown keys).
 std::string DefaultServiceSetting(const std::string& key);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "base/atomic_file.h"
+#include "base/key_line_file.h"
+#include "base/number_format.h"
 #include "base/section_file.h"
+#include "base/settings_keys.h"
 #include "base/text_utils.h"
 
 namespace {
@@ -15,15 +17,28 @@ bool Flag(SectionFile& file, const char* key, bool fallback) {
     return value.empty() ? fallback : value != "0";
 }
 
+double Amount(SectionFile& file, const char* key, double fallback) {
+    const std::string value = file.GetValue(key);
+    return value.empty() ? fallback : std::max(ParseDouble(value), 0.0);
+}
+
+// Enough digits for rates such as 0.00854 %, without trailing zeros.
+std::string AmountText(double value) {
+    std::string text = FormatFixed(value, 6);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 }  // namespace
 
 UserOptions ReadUserOptions() {
     SectionFile file;
     file.Load(kPath);
     UserOptions options;
-    options.notify = Flag(file, "[NOTIFY]", options.notify);
-    options.alertSound = Flag(file, "[ALERT_SOUND]", options.alertSound);
-    const std::string seconds = file.GetValue("[POLL_SECONDS]");
+    options.notify = Flag(file, kNotifyKey, options.notify);
+    options.alertSound = Flag(file, kAlertSoundKey, options.alertSound);
+    const std::string seconds = file.GetValue(kPollSecondsKey);
     if (!seconds.empty()) {
         options.pollSeconds = std::clamp(ParseInt(seconds), UserOptions::kMinPollSeconds,
                                          UserOptions::kMaxPollSeconds);
@@ -32,9 +47,35 @@ UserOptions ReadUserOptions() {
 }
 
 bool WriteUserOptions(const UserOptions& options) {
-    const std::string text = std::string("[NOTIFY]\r\n") + (options.notify ? "1" : "0") +
-                             "\r\n[ALERT_SOUND]\r\n" + (options.alertSound ? "1" : "0") +
-                             "\r\n[POLL_SECONDS]\r\n" + std::to_string(options.pollSeconds) +
-                             "\r\n";
-    return WriteFileAtomically(kPath, text);
+    return UpdateKeyLines(kPath, {{kNotifyKey, options.notify ? "1" : "0"},
+                                  {kAlertSoundKey, options.alertSound ? "1" : "0"},
+                                  {kPollSecondsKey, std::to_string(options.pollSeconds)}});
+}
+
+TradeFeeOptions ReadTradeFeeOptions() {
+    SectionFile file;
+    file.Load(kPath);
+    TradeFeeOptions options;
+    options.commissionPercent = Amount(file, kCommissionPercentKey, options.commissionPercent);
+    options.commissionMinimum = Amount(file, kCommissionMinimumKey, options.commissionMinimum);
+    options.stampDutyPercent = Amount(file, kStampDutyPercentKey, options.stampDutyPercent);
+    options.transferPercent = Amount(file, kTransferFeePercentKey, options.transferPercent);
+    return options;
+}
+
+bool WriteTradeFeeOptions(const TradeFeeOptions& options) {
+    return UpdateKeyLines(kPath, {{kCommissionPercentKey, AmountText(options.commissionPercent)},
+                                  {kCommissionMinimumKey, AmountText(options.commissionMinimum)},
+                                  {kStampDutyPercentKey, AmountText(options.stampDutyPercent)},
+                                  {kTransferFeePercentKey, AmountText(options.transferPercent)}});
+}
+
+std::string ReadUserOption(const std::string& key) {
+    SectionFile file;
+    file.Load(kPath);
+    return file.GetValue(key);
+}
+
+bool WriteUserOption(const std::string& key, const std::string& value) {
+    return UpdateKeyLines(kPath, {{key, value}});
 }

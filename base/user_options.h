@@ -1,9 +1,10 @@
 #pragma once
 // The options that are the program's own beyond the display options: desktop
-// notifications and their sound for alerts, and the poll interval. Kept in a
-// file of their own, data/quovix.ini, in the key-line form of the other
-// settings files; a missing file or key gives the default, a value out of
-// range is brought into it.
+// notifications and their sound for alerts, the poll interval, the fees of a
+// trade, and the lists' optional columns. Kept in a file of their own,
+// data/quovix.ini, in the key-line form of the other settings files; a missing
+// file or key gives the default, a value out of range is brought into it. Each
+// write changes its own keys and keeps the others.
 #include <string>
 
 struct UserOptions {
@@ -17,5 +18,23 @@ struct UserOptions {
 };
 
 UserOptions ReadUserOptions();
-// Written whole; false when the file could not be written (it stays as it was).
+// False when the file could not be written (it stays as it was).
 bool WriteUserOptions(const UserOptions& options);
+
+// What a broker charges for a trade, in percent of its amount (price x
+// quantity) and in yuan; negative values read as 0.
+struct TradeFeeOptions {
+    double commissionPercent = 0.025;  // "[COMMISSION_PERCENT]", both ways
+    double commissionMinimum = 5;      // "[COMMISSION_MINIMUM]", yuan a trade
+    double stampDutyPercent = 0.05;    // "[STAMP_DUTY_PERCENT]", sells only
+    double transferPercent = 0.001;    // "[TRANSFER_FEE_PERCENT]", both ways
+    bool operator==(const TradeFeeOptions&) const = default;
+};
+
+TradeFeeOptions ReadTradeFeeOptions();
+bool WriteTradeFeeOptions(const TradeFeeOptions& options);
+
+// The value of one key of data/quovix.ini ("" when missing), and a write of it
+// alone; value must not be empty.
+std::string ReadUserOption(const std::string& key);
+bool WriteUserOption(const std::string& key, const std::string& value);

@@ -1,14 +1,16 @@
 // The stock hall's pass over the whole market against qvmarket --latency 50
 // (each answer 50 ms late, like a distant service): 200-code requests one
-// after another on a new connection each, as first described, against the
+// after another on a new connection each, the hall's first way, against the
 // hall's pass of four requests in flight on kept-alive connections.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 
 #include "common/http_downloader.h"
+#include "quotes/market_pass.h"
 #include "quotes/quote_list_request.h"
 #include "quotes/stock_directory.h"
 #include "stock_hall/hall_pass.h"
@@ -35,18 +37,22 @@ SlowMarket& Market() {
 
 void BM_HallPassSequential(benchmark::State& state) {
     SlowMarket& market = Market();
-    const auto batches = HallBatches(market.directory, 200);
-    std::size_t records = 0;
+    const auto content = market.directory.Content();
+    const std::vector<std::string> codes = MarketCodes(*content);
+    std::size_t records = 0, requests = 0;
     for (auto _ : state) {
-        records = 0;
+        records = requests = 0;
         HttpDownloader downloader;
         std::string answer;
-        for (const auto& batch : batches) {
-            downloader.FetchText(QuoteListRequest(market.process.Base(), batch), answer);
-            records += HallRecordsOf(answer, market.directory).size();
+        for (std::size_t first = 0; first < codes.size(); first += 200, ++requests) {
+            const auto begin = codes.begin() + static_cast<std::ptrdiff_t>(first);
+            const auto end =
+                codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), first + 200));
+            downloader.FetchText(QuoteListRequest(market.process.Base(), {begin, end}), answer);
+            records += HallRecordsOf(answer, *content).size();
         }
     }
-    state.counters["requests"] = static_cast<double>(batches.size());
+    state.counters["requests"] = static_cast<double>(requests);
     state.counters["records"] = static_cast<double>(records);
 }
 BENCHMARK(BM_HallPassSequential)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -78,17 +84,18 @@ private:
 
 void BM_HallPassFourInFlight(benchmark::State& state) {
     SlowMarket& market = Market();
-    HallPassSettings settings;
+    MarketPassSettings settings;
     settings.serviceRoot = market.process.Base();
     CountingListener listener;
-    HallPass pass(market.directory, listener);
+    HallPass pass(market.directory, settings, listener);
     int number = 0;
     for (auto _ : state) {
         listener.records = 0;
-        pass.Start(++number, settings);
+        pass.Start(++number);
         listener.WaitForEnd();
     }
-    state.counters["requests"] = static_cast<double>(HallBatches(market.directory, 200).size());
+    const std::size_t codes = MarketCodes(*market.directory.Content()).size();
+    state.counters["requests"] = static_cast<double>((codes + 199) / 200);
     state.counters["records"] = static_cast<double>(listener.records);
 }
 BENCHMARK(BM_HallPassFourInFlight)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,9 +57,17 @@ void BM_DispatchAnswerOf100Codes(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchAnswerOf100Codes);
 
+// The limits are not reached: nothing is told.
+class NoAlerts : public AlertOutput {
+public:
+    void Fire(const AlertFiring&) override { std::abort(); }
+};
+
 void BM_UpdateAndEvaluate100Rows(benchmark::State& state) {
     QuoteRowTable rows = WatchRows();
-    PriceAlerts alerts;
+    NoAlerts output;
+    AlertEngine alerts(output);
+    alerts.AddRule(std::make_unique<PriceLimitRule>());
     std::vector<StockQuote> quotes(kCodes);
     const std::string answer = Answer();
     std::size_t start = 0;
@@ -68,7 +78,7 @@ void BM_UpdateAndEvaluate100Rows(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (const StockQuote& quote : quotes)
-            benchmark::DoNotOptimize(UpdateQuoteRows(rows, quote.code, quote, alerts));
+            benchmark::DoNotOptimize(UpdateQuoteRows(rows, quote.code, quote, &alerts));
     }
     state.SetItemsProcessed(state.iterations() * kCodes);
 }

@@ -10,6 +10,7 @@
 #include "detail_window/detail_figures.h"
 #include "detail_window/detail_layout.h"
 #include "detail_window/display_mode.h"
+#include "quotes/stock_quote.h"
 
 namespace {
 
@@ -112,8 +113,9 @@ std::string ReadoutText(const MinuteSlots& slots, int selected, int latestIndex,
     return slot.label + " " + (selected == latestIndex ? kLatest : std::string()) + kPrice +
            FormatFixed(quote.price, 2) + " (" + FormatFixed(change, 2) + " " +
            FormatFixed(percent, 2) + "%)" + kAverage +
-           FormatFixed(AveragePrice(quote, index).value_or(0), 2) + kTraded + FormatAmount(minute) +
-           " (" + FormatFixed(share, 2) + "%)" + kTotal + FormatAmount(total);
+           FormatFixed(AveragePrice(quote.amount, quote.volume, index).value_or(0), 2) + kTraded +
+           FormatAmount(minute) + " (" + FormatFixed(share, 2) + "%)" + kTotal +
+           FormatAmount(total);
 }
 
 }  // namespace
@@ -156,7 +158,7 @@ ChartFigure ComputeChart(ChartVariant variant, const MinuteSlots& slots, int lat
         // A quote taken before the first trade has no price to draw.
         if (slot.quote.price > 0)
             figure.pricePoints.push_back({cx, ToPixel(scale.Y(slot.quote.price))});
-        if (const auto average = AveragePrice(slot.quote, index))
+        if (const auto average = AveragePrice(slot.quote.amount, slot.quote.volume, index))
             figure.averagePoints.push_back({cx, ToPixel(scale.Y(*average))});
         if (largest > 0) {
             const double height = MinuteAmount(slots, i) / largest * kVolumeBandHeight;

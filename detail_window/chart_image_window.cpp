@@ -36,7 +36,11 @@ Qt::CursorShape CursorFor(int edges) {
 }  // namespace
 
 ChartImageWindow::ChartImageWindow(QWidget* detailWindow)
-    : QWidget(detailWindow, Qt::Tool | Qt::FramelessWindowHint) {
+    : QWidget(detailWindow, Qt::Tool | Qt::FramelessWindowHint),
+      download_({}, [this](int request, std::string bytes) {
+          PostToGui(this,
+                    [this, request, bytes = std::move(bytes)] { PictureArrived(request, bytes); });
+      }) {
     UseDialogBackground(this);
     const char* captions[] = {"日K线", "周K线", "月K线"};
     const ChartKind kinds[] = {ChartKind::Daily, ChartKind::Weekly, ChartKind::Monthly};
@@ -72,11 +76,7 @@ void ChartImageWindow::ShowFor(const std::string& key, const QRect& rect) {
 
 void ChartImageWindow::ShowChart(ChartKind kind) {
     kind_ = kind;
-    const int request = ++request_;
-    download_.Start(kind, DetailKeyCode(key_), [this, request](std::string bytes) {
-        PostToGui(this,
-                  [this, request, bytes = std::move(bytes)] { PictureArrived(request, bytes); });
-    });
+    request_ = download_.Start(kind, DetailKeyCode(key_));
 }
 
 void ChartImageWindow::PictureArrived(int request, const std::string& bytes) {

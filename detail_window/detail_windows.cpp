@@ -23,6 +23,7 @@ void DetailWindows::OpenDetailWindow(const std::string& key, DetailOpener* opene
     }
     auto* window = new StockDetailWindow(key, quotes_, addStock_, opener, workerSettings_);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->SetRecordTrade(recordTrade_);
     windows_.emplace_back(window);
     window->Reload();
     window->RestartWorker();

@@ -24,6 +24,11 @@ public:
 
     void OpenDetailWindow(const std::string& key, DetailOpener* opener) override;
 
+    // Every window opened from now on offers "记一笔交易..." through recordTrade.
+    void SetRecordTrade(StockDetailWindow::RecordTradeCallback recordTrade) {
+        recordTrade_ = std::move(recordTrade);
+    }
+
     // The windows open now, oldest first.
     std::vector<StockDetailWindow*> OpenWindows() const;
     // An opener that goes away before its windows: they keep their place in
@@ -33,6 +38,7 @@ public:
 private:
     QuoteManager& quotes_;
     StockDetailWindow::AddStockCallback addStock_;
+    StockDetailWindow::RecordTradeCallback recordTrade_;
     DetailWorkerSettings workerSettings_;
     // A window deletes itself when it closes; its pointer here then goes null.
     std::vector<QPointer<StockDetailWindow>> windows_;

@@ -6,6 +6,7 @@
 
 #include "base/china_time.h"
 #include "base/section_file.h"
+#include "base/settings_keys.h"
 #include "base/text_utils.h"
 #include "common/http_downloader.h"
 #include "detail_window/detail_addresses.h"
@@ -50,8 +51,8 @@ void DetailWorker::Run(const std::stop_token& stop, const std::string& code) {
     if (!settings_.historyTemplate || !settings_.moneyFlowTemplate) {
         SectionFile page;
         page.Load("data/main.htm");
-        if (!settings_.historyTemplate) history = page.GetValue("[GP_DATA]");
-        if (!settings_.moneyFlowTemplate) moneyFlow = page.GetValue("[GP_MONEY_DATA]");
+        if (!settings_.historyTemplate) history = page.GetValue(kMinuteHistoryTemplateKey);
+        if (!settings_.moneyFlowTemplate) moneyFlow = page.GetValue(kMoneyFlowTemplateKey);
     }
     // The settings page's services win; the public ones stand in for a missing one.
     PublicRoots roots;

@@ -4,6 +4,7 @@
 #include "base/number_format.h"
 #include "base/text_utils.h"
 #include "detail_window/detail_figures.h"
+#include "quotes/stock_quote.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void FigureRows(PanelWriter& w, const DetailState& state, bool totalForIndex) {
     const bool index = state.IsIndex();
     const int top = w.Row(26), second = w.Row(40);
     w.Price(w.Column(0), top, "当前:", q.price, q.prevClose);
-    w.Average(w.Column(1), top, AveragePrice(q, index), q.prevClose);
+    w.Average(w.Column(1), top, AveragePrice(q.amount, q.volume, index), q.prevClose);
     w.Price(w.Column(2), top, "昨收:", q.prevClose, q.prevClose);
     if (!index) w.Amount(w.Column(3), top, "主力净额:", MainNet(state.Flow()), 0);
     w.Price(w.Column(0), second, "最高:", q.high, q.prevClose);
@@ -132,7 +133,8 @@ PanelFigure ComputePanel(DisplayMode mode, const DetailState& state, const Pixel
     const bool index = state.IsIndex();
     switch (mode) {
         case DisplayMode::Minimal:
-            MinimalRows(writer, state.Latest(), AveragePrice(state.Latest(), index));
+            MinimalRows(writer, state.Latest(),
+                        AveragePrice(state.Latest().amount, state.Latest().volume, index));
             break;
         case DisplayMode::Compact:
             FigureRows(writer, state, false);

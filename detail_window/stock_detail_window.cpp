@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -381,6 +382,13 @@ void StockDetailWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
     else
         QWidget::keyPressEvent(event);
+}
+
+void StockDetailWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!recordTrade_ || state_.IsIndex()) return;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("记一笔交易..."), this, [this] { recordTrade_(state_.Code()); });
+    menu.exec(event->globalPos());
 }
 
 void StockDetailWindow::closeEvent(QCloseEvent* event) {

@@ -36,6 +36,8 @@ class StockDetailWindow : public QWidget {
 public:
     // "加": adds a code to the watchlist (the add-stock dialog of the main window).
     using AddStockCallback = std::function<void(const std::string& code)>;
+    // "记一笔交易" of the window's context menu: records a trade of a code.
+    using RecordTradeCallback = std::function<void(const std::string& code)>;
     enum class TopMostFlag { Unset, Top, Bottom };
 
     // Sized for the standard mode of key's code and centred; shown by the
@@ -60,6 +62,8 @@ public:
     // window, as when it is opened again.
     void BringToFront();
     void ForgetOpener() { opener_ = nullptr; }
+    // A right click offers "记一笔交易..." while a callback is set.
+    void SetRecordTrade(RecordTradeCallback recordTrade) { recordTrade_ = std::move(recordTrade); }
 
     // From the bridges, on this window's thread; generation tells data made
     // for an earlier key, which is dropped.
@@ -88,6 +92,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -105,6 +110,7 @@ private:
 
     QuoteManager& quotes_;
     AddStockCallback addStock_;
+    RecordTradeCallback recordTrade_;
     DetailOpener* opener_;
     const DetailWorkerSettings workerSettings_;
     std::string key_;

@@ -48,5 +48,5 @@ private:
     bool closed_ = false;
     LatestProgress progress_;
     QTimer progressTimer_;
-    UpdateWorker worker_{progress_};  // last: stopped and joined before the rest goes
+    UpdateWorker worker_{{}, progress_};  // last: stopped and joined before the rest goes
 };

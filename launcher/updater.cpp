@@ -33,7 +33,7 @@ void Updater::Run() {
     std::filesystem::current_path(folder_, error);
     view_.SetStatusText(Gbk("启动Quovix....正在检查文件,请等待...."));
     MakePath(folder_ + "data/");
-    const std::string page = FetchPage(ServiceSetting(kUpdateServerKey));
+    const std::string page = FetchPage(settings_.server.value_or(ServiceSetting(kUpdateServerKey)));
     if (!page.empty()) UpdateListedFiles(page);
     view_.SetStatusText(Gbk("检查结束,启动程序."));
 }
@@ -92,7 +92,7 @@ void Updater::BringUpToDate(const UpdateEntry& entry) {
 void UpdateWorker::Start() {
     if (thread_.joinable()) return;
     thread_ = std::jthread([this](std::stop_token stop) {
-        Updater(listener_, stop).Run();
+        Updater(settings_, listener_, stop).Run();
         if (!stop.stop_requested()) listener_.UpdateFinished();
     });
 }

@@ -3,25 +3,33 @@
 // it as data/main.htm and bring every file of its update list up to date.
 // Runs on the calling thread (UpdateWorker gives it one of its own); progress
 // goes to a ProgressView.
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
 
 #include "common/progress_view.h"
-#include "launcher/update_list.h"
+#include "common/update_list.h"
+
+struct UpdateSettings {
+    // The update server's root; unset: "[UPDATE_SERVER]" of the program
+    // folder's settings, read once the folder is current. Empty: none.
+    std::optional<std::string> server;
+};
 
 class Updater {
 public:
     static constexpr int kVersion = 201;
 
-    Updater(ProgressView& view, std::stop_token stop) : view_(view), stop_(std::move(stop)) {}
+    Updater(UpdateSettings settings, ProgressView& view, std::stop_token stop)
+        : settings_(std::move(settings)), view_(view), stop_(std::move(stop)) {}
 
-    // Makes the program folder current and updates from the server named by
-    // "[UPDATE_SERVER]" (none when empty). A stop request ends it early.
+    // Makes the program folder current and updates from the server (none
+    // when empty). A stop request ends it early.
     void Run();
 
     // Paths below the program folder.
-    static constexpr const char* kPagePath = "data/main.htm";
+    static constexpr const char* kPagePath = kSettingsPagePath;
     static constexpr const char* kDownloadPath = "data/data_tmp.dat";
     static constexpr const char* kExtractPath = "data/data_tmp.unz";
 
@@ -31,6 +39,7 @@ private:
     void UpdateListedFiles(const std::string& page);
     void BringUpToDate(const UpdateEntry& entry);
 
+    const UpdateSettings settings_;
     ProgressView& view_;
     std::stop_token stop_;
     std::string folder_;
@@ -49,7 +58,8 @@ public:
 class UpdateWorker {
 public:
     // listener outlives the worker.
-    explicit UpdateWorker(UpdateListener& listener) : listener_(listener) {}
+    UpdateWorker(UpdateSettings settings, UpdateListener& listener)
+        : settings_(std::move(settings)), listener_(listener) {}
     ~UpdateWorker() { Stop(); }
     UpdateWorker(const UpdateWorker&) = delete;
     UpdateWorker& operator=(const UpdateWorker&) = delete;
@@ -60,6 +70,7 @@ public:
     void Stop();
 
 private:
+    const UpdateSettings settings_;
     UpdateListener& listener_;
     std::jthread thread_;
 };

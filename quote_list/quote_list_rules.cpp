@@ -16,8 +16,28 @@ std::string NamePart(const std::string& text) {
 
 namespace {
 
-bool IsNumericColumn(int column) {
+// Every optional column holds a number; of the fixed ones, the figures.
+bool IsNumericColumn(const QuoteRowTable& table, int column) {
+    if (table.OptionalAt(column) != nullptr) return true;
     return column >= kColPrice && column <= kColOpen && column != kColIndustry;
+}
+
+CellLook LookOfOptionalCell(const QuoteRowTable& table, int row, int column,
+                            const OptionalColumn& optional) {
+    CellLook look{table.Text(row, column), FigureColour::Black, CellAlign::Right};
+    if (look.text.empty()) return look;
+    const double number = table.Number(row, column);
+    switch (optional.look) {
+        case OptionalLook::AgainstPrevClose:
+            look.colour = ColourAgainst(number, table.Number(row, kColPrevClose));
+            break;
+        case OptionalLook::BySign:
+            look.colour = ColourAgainst(number, 0);
+            break;
+        case OptionalLook::Plain:
+            break;
+    }
+    return look;
 }
 
 }  // namespace
@@ -31,7 +51,9 @@ CellLook LookOfCell(const QuoteRowTable& table, int row, int column, int positio
         look.align = CellAlign::Centre;
         return look;
     }
-    if (!IsNumericColumn(column)) {
+    if (const OptionalColumn* optional = table.OptionalAt(column))
+        return LookOfOptionalCell(table, row, column, *optional);
+    if (!IsNumericColumn(table, column)) {
         look.text = column == kColName ? NamePart(text) : text;
         return look;
     }
@@ -68,7 +90,7 @@ int CompareRows(const QuoteRowTable& table, int a, int b, int column) {
     const std::string& tb = table.Text(b, column);
     if (column == kColName) return GbkCompareNoCase(NamePart(ta), NamePart(tb));
     if (ta.empty()) return 0;
-    if (IsNumericColumn(column)) {
+    if (IsNumericColumn(table, column)) {
         const double x = table.Number(a, column), y = table.Number(b, column);
         return x > y ? 1 : (x < y ? -1 : 0);
     }
@@ -96,7 +118,7 @@ std::vector<int> QuoteListSorter::SortedRows(const QuoteRowTable& table, std::ve
     // Text columns compare as CompareRows does, on a lower-cased copy of each
     // row's text made once rather than twice per comparison.
     std::vector<std::string> keys;
-    if (!IsNumericColumn(column)) {
+    if (!IsNumericColumn(table, column)) {
         keys.resize(static_cast<std::size_t>(table.RowCount()));
         for (const int row : rows) {
             const std::string& text = table.Text(row, column);

@@ -26,7 +26,8 @@ struct CellLook {
 // (position, the row itself when every row is shown), the name part in
 // column 2, FormatAmount in column 9, "%" after column 4, "-" in every numeric
 // column while the row's high (column 6) is empty; red/green against the
-// previous close (columns 3, 6, 7, 8, 11) or against 0 (columns 4, 9).
+// previous close (columns 3, 6, 7, 8, 11) or against 0 (columns 4, 9). An
+// optional column shows its text as it is, right-aligned, coloured by its look.
 CellLook LookOfCell(const QuoteRowTable& table, int row, int column, int position = -1);
 
 class QuoteListSorter {

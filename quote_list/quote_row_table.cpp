@@ -8,6 +8,18 @@ namespace {
 const std::string kEmpty;
 }
 
+const OptionalColumn* QuoteRowTable::OptionalAt(int column) const {
+    if (column < baseColumns_ || column >= columnCount_) return nullptr;
+    return &optional_[static_cast<std::size_t>(column - baseColumns_)];
+}
+
+int QuoteRowTable::ColumnOfKey(const std::string& key) const {
+    for (std::size_t i = 0; i < optional_.size(); ++i) {
+        if (optional_[i].key == key) return baseColumns_ + static_cast<int>(i);
+    }
+    return -1;
+}
+
 bool QuoteRowTable::Valid(int row, int column) const {
     return row >= 0 && row < RowCount() && column >= 0 && column < columnCount_;
 }

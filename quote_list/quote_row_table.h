@@ -1,9 +1,12 @@
 #pragma once
 // The rows of a quote list (the watchlist: 11 columns; the stock hall: 12), as
-// column texts. The number of a numeric cell is parsed once when the cell is
-// set and kept beside its text, so sorting and colouring never parse again.
+// column texts, then the list's optional columns. The number of a numeric cell
+// is parsed once when the cell is set and kept beside its text, so sorting and
+// colouring never parse again.
 #include <string>
 #include <vector>
+
+#include "quote_list/optional_columns.h"
 
 enum QuoteColumn : int {
     kColSerial = 0,     // 序号: one space; shown as row index + 1
@@ -25,10 +28,20 @@ inline constexpr int kHallColumns = 12;
 
 class QuoteRowTable {
 public:
-    explicit QuoteRowTable(int columnCount) : columnCount_(columnCount) {}
+    // columnCount columns of fixed roles (kCol...), then the optional ones.
+    explicit QuoteRowTable(int columnCount, std::vector<OptionalColumn> optional = {})
+        : baseColumns_(columnCount),
+          columnCount_(columnCount + static_cast<int>(optional.size())),
+          optional_(std::move(optional)) {}
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
     int ColumnCount() const { return columnCount_; }
+    int BaseColumnCount() const { return baseColumns_; }
+    const std::vector<OptionalColumn>& OptionalColumns() const { return optional_; }
+    // The optional column at column, or none for a column of fixed role.
+    const OptionalColumn* OptionalAt(int column) const;
+    // The column of the optional column with key, or -1.
+    int ColumnOfKey(const std::string& key) const;
 
     // Text of a cell; the empty text for a cell outside the table.
     const std::string& Text(int row, int column) const;
@@ -55,6 +68,8 @@ private:
     using Row = std::vector<Cell>;
     bool Valid(int row, int column) const;
 
+    int baseColumns_;
     int columnCount_;
+    std::vector<OptionalColumn> optional_;
     std::vector<Row> rows_;
 };

@@ -1,12 +1,11 @@
 #include "quote_list/quote_row_update.h"
 
+#include <optional>
 #include <string_view>
 
 #include "base/gbk_text.h"
 #include "base/number_format.h"
 #include "base/text_utils.h"
-#include "quote_list/quote_list_rules.h"
-#include "quotes/watch_entry.h"
 
 namespace {
 
@@ -32,50 +31,24 @@ bool SameTextNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The price limits first, as the description's alert rule has them; then the
-// day's change.
-AlertEvent EvaluateRow(const std::string& entry, const std::string& code, const StockQuote& quote,
-                       PriceAlerts& alerts, const ChangeAlerts* changes) {
-    AlertEvent event{entry, code, NamePart(entry), quote.price, quote.ChangeRatio() * 100};
-    const WatchLimits limits = LimitsOf(entry);
-    if (alerts.Evaluate(entry, quote)) {
-        event.kind = PriceLimitReached(entry, quote.price);
-        event.limit = event.kind == AlertKind::kLower ? limits.lower : limits.upper;
-    } else if (changes != nullptr) {
-        const ChangeLimits change = changes->Of(code);
-        event.kind = ChangeLimitReached(change, quote);
-        if (event.kind != AlertKind::kNone) {
-            alerts.Raise(entry);
-            event.limit = event.kind == AlertKind::kRise ? change.rise : change.fall;
-        }
-    }
-    return event;
-}
-
 }  // namespace
 
-QuoteRowsUpdate UpdateQuoteRows(QuoteRowTable& rows, const std::string& code,
-                                const StockQuote& quote, PriceAlerts& alerts,
-                                const ChangeAlerts* changes) {
-    QuoteRowsUpdate update;
-    if (!(quote.high > 0)) return update;
-    const bool index = IsIndexCode(code);
+std::vector<int> UpdateQuoteRows(QuoteRowTable& rows, const std::string& code,
+                                 const StockQuote& quote, AlertEngine* alerts) {
+    std::vector<int> updated;
+    if (!(quote.high > 0)) return updated;
+    const std::optional<double> average =
+        AveragePrice(quote.amount, quote.volume, IsIndexCode(code));
     for (int row = 0; row < rows.RowCount(); ++row) {
         if (!SameTextNoCase(rows.Text(row, kColCode), code)) continue;
         rows.SetText(row, kColHigh, FormatFixed(quote.high, 2));
         rows.SetText(row, kColPrice, FormatFixed(quote.price, 2));
-        const std::string& entry = rows.Text(row, kColName);
-        if (const AlertEvent event = EvaluateRow(entry, code, quote, alerts, changes);
-            event.kind != AlertKind::kNone) {
-            update.alertRaised = true;
-            update.alerts.push_back(event);
-        }
+        if (alerts != nullptr) alerts->Apply(rows.Text(row, kColName), code, quote);
         rows.SetText(row, kColChange, FormatFixed(quote.ChangeRatio() * 100, 2));
         rows.SetText(row, kColPrevClose, FormatFixed(quote.prevClose, 2));
         rows.SetText(row, kColLow, FormatFixed(quote.low, 2));
-        if (quote.volume > 0 && !index)
-            rows.SetText(row, kColAverage, FormatFixed(quote.amount / quote.volume, 2));
-        update.rows.push_back(row);
+        if (average) rows.SetText(row, kColAverage, FormatFixed(*average, 2));
+        updated.push_back(row);
     }
-    return update;
+    return updated;
 }

@@ -4,7 +4,8 @@
 //
 // Each row is a QuoteRowTable row of kWatchlistColumns: the code column (1) is
 // the entry's code, the name column (2) the whole entry, the industry column
-// (10) comes from the stock directory; the quote update fills the others. The
+// (10) comes from the stock directory; the quote update fills the others, and
+// the optional columns (WatchlistOptionalColumns) their owners. The
 // first rows after loading are the three index rows, which are never saved.
 //
 // The file is read and written by the watchlist store (quotes/watchlist_store.h);
@@ -76,5 +77,5 @@ private:
     const StockDirectory* directory_;
     QuoteManager* quotes_;
     std::string path_;
-    QuoteRowTable rows_{kWatchlistColumns};
+    QuoteRowTable rows_{kWatchlistColumns, WatchlistOptionalColumns()};
 };

@@ -6,15 +6,22 @@
 #include "base/number_format.h"
 #include "base/text_utils.h"
 
-AlertKind ChangeLimitReached(const ChangeLimits& limits, const StockQuote& quote) {
-    if (!(quote.prevClose > 0) || !(quote.price > 0)) return AlertKind::kNone;
+AlertReach ChangeLimitReached(const ChangeLimits& limits, const StockQuote& quote) {
+    if (!(quote.prevClose > 0) || !(quote.price > 0)) return {};
     // A change shown as exactly the limit reaches it, whatever the binary
     // fractions of the prices make of it.
     constexpr double kTolerance = 1e-9;
     const double percent = quote.ChangeRatio() * 100;
-    if (limits.rise > 0 && percent >= limits.rise - kTolerance) return AlertKind::kRise;
-    if (limits.fall > 0 && percent <= -limits.fall + kTolerance) return AlertKind::kFall;
-    return AlertKind::kNone;
+    if (limits.rise > 0 && percent >= limits.rise - kTolerance)
+        return {AlertKind::kRise, limits.rise};
+    if (limits.fall > 0 && percent <= -limits.fall + kTolerance)
+        return {AlertKind::kFall, limits.fall};
+    return {};
+}
+
+AlertReach ChangeLimitRule::Reached(const std::string& /*entry*/, const std::string& code,
+                                    const StockQuote& quote) const {
+    return ChangeLimitReached(alerts_.Of(code), quote);
 }
 
 void ChangeAlerts::Load() {

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "quotes/alert_event.h"
+#include "quotes/alert_engine.h"
 #include "quotes/stock_quote.h"
 
 struct ChangeLimits {
@@ -18,9 +18,9 @@ struct ChangeLimits {
     bool operator==(const ChangeLimits&) const = default;
 };
 
-// kRise or kFall when the quote's change from the previous close reached a
-// limit; kNone without a previous close.
-AlertKind ChangeLimitReached(const ChangeLimits& limits, const StockQuote& quote);
+// kRise or kFall with its limit when the quote's change from the previous
+// close reached it; kNone without a previous close.
+AlertReach ChangeLimitReached(const ChangeLimits& limits, const StockQuote& quote);
 
 class ChangeAlerts {
 public:
@@ -38,4 +38,15 @@ public:
 private:
     std::string path_;
     std::map<std::string, ChangeLimits> limits_;
+};
+
+// The code's change limits of alerts, against the quote's change.
+class ChangeLimitRule : public AlertRule {
+public:
+    explicit ChangeLimitRule(const ChangeAlerts& alerts) : alerts_(alerts) {}
+    AlertReach Reached(const std::string& entry, const std::string& code,
+                       const StockQuote& quote) const override;
+
+private:
+    const ChangeAlerts& alerts_;
 };

@@ -2,24 +2,12 @@
 
 #include "quotes/watch_entry.h"
 
-AlertKind PriceLimitReached(const std::string& entry, double price) {
+AlertReach PriceLimitRule::Reached(const std::string& entry, const std::string& /*code*/,
+                                   const StockQuote& quote) const {
     const WatchLimits limits = LimitsOf(entry);
-    if (limits.lower > 0 && price <= limits.lower) return AlertKind::kLower;
-    if (limits.upper > 0 && price >= limits.upper) return AlertKind::kUpper;
-    return AlertKind::kNone;
-}
-
-bool AlertOnsets::Onset(const std::string& entry, AlertKind kind) {
-    AlertKind& last = last_[entry];
-    const bool onset = kind != AlertKind::kNone && kind != last;
-    last = kind;
-    return onset;
-}
-
-bool PriceAlerts::Evaluate(const std::string& entry, const StockQuote& current) {
-    if (!IsAtLimit(entry, current.price)) return false;
-    pending_ = entry;
-    return true;
+    if (limits.lower > 0 && quote.price <= limits.lower) return {AlertKind::kLower, limits.lower};
+    if (limits.upper > 0 && quote.price >= limits.upper) return {AlertKind::kUpper, limits.upper};
+    return {};
 }
 
 PriceAlerts::Placement PriceAlerts::PlacePending(std::time_t now) {

@@ -1,47 +1,32 @@
 #pragma once
-// Price alerts of the watchlist, without windows: the limit rule, the one
-// pending alert, and the table of the alerts on screen (500 slots) that the
+// Price alerts of the watchlist, without windows: the limit rule, and the one
+// pending alert with the table of the alerts on screen (500 slots) that the
 // main window keeps beside its popups, slot by slot.
 #include <array>
 #include <ctime>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "quotes/alert_engine.h"
 #include "quotes/alert_event.h"
-#include "quotes/stock_quote.h"
 
-// Which limit of the entry price reached: the lower limit (field 2) when it is
-// above 0 and price <= lower, else the upper limit (field 3) when it is above
-// 0 and price >= upper.
-AlertKind PriceLimitReached(const std::string& entry, double price);
-inline bool IsAtLimit(const std::string& entry, double price) {
-    return PriceLimitReached(entry, price) != AlertKind::kNone;
-}
-
-// A row's alert is told beyond its popup (a notification, the alert log) once
-// when the row reaches a limit, not at every cycle while it stays there.
-class AlertOnsets {
+// The entry's own limits against the quote's price: the lower limit (field 2)
+// when it is above 0 and price <= lower, else the upper limit (field 3) when it
+// is above 0 and price >= upper.
+class PriceLimitRule : public AlertRule {
 public:
-    // True when kind is a limit and the previous call for entry gave another.
-    bool Onset(const std::string& entry, AlertKind kind);
-
-private:
-    std::map<std::string, AlertKind> last_;
+    AlertReach Reached(const std::string& entry, const std::string& code,
+                       const StockQuote& quote) const override;
 };
 
 class PriceAlerts {
 public:
     static constexpr int kTableSize = 500;
 
-    // Evaluates one watchlist row against the current quote of its code
-    // (callers skip quotes whose high is not above 0). At a limit the entry
-    // becomes the pending alert and true is returned: the window then
-    // (re)starts its 100 ms one-shot timer. Of several rows at their limits in
-    // one answer, the last one is therefore shown.
-    bool Evaluate(const std::string& entry, const StockQuote& current);
-    // Another rule (the day's change) found the entry at a limit: it becomes
-    // the pending alert as Evaluate makes it.
+    // A rule found the entry at a limit: it becomes the pending alert, which
+    // the window shows when its 100 ms one-shot timer, (re)started now, fires.
+    // Of several rows at their limits in one answer, the last one is
+    // therefore shown.
     void Raise(const std::string& entry) { pending_ = entry; }
     const std::string& Pending() const { return pending_; }
 

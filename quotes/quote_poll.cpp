@@ -12,6 +12,7 @@
 #include "quotes/quote_list_request.h"
 #include "quotes/quote_manager.h"
 #include "quotes/simulated_market.h"
+#include "quotes/stock_quote.h"
 
 std::chrono::milliseconds QuotePollSettings::IntervalOr(std::chrono::milliseconds chosen) {
     constexpr int kShortest = 100;
@@ -62,7 +63,7 @@ void QuotePoll::RunCycle(std::stop_token stop) {
     quotes_.ReportPollStatus((open || selectedAlone ? kStatusTitle : kRestTitle) + status);
     quotes_.ClearWake();
     if (!open && !selectedAlone) {
-        quotes_.ReportPollCycle({now, false, false});
+        quotes_.ReportPollCycle({false, false, {}});
         return;
     }
 
@@ -77,7 +78,7 @@ void QuotePoll::RunCycle(std::stop_token stop) {
     if (stop.stop_requested()) return;
     // An error page or garbage is no answer: the prices stay as old as they were.
     const bool brought = !answer.empty() && quotes_.Dispatch(answer) > 0;
-    quotes_.ReportPollCycle({now, true, brought});
+    quotes_.ReportPollCycle({true, brought, brought ? NewestQuoteTime(answer) : std::string()});
     if (!brought) return;
     if (!selectedAlone && http.LastBodyWhole()) gate_.Answered(std::hash<std::string>{}(answer));
     quotes_.ReportPriceSource(ShowsSimulatedPrices(http.ResponseHeader(kSimulatorHeader)));

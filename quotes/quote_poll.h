@@ -51,7 +51,8 @@ public:
     // selected poll entry alone, else the whole list) fetched with the service's
     // Referer, within the interval and the bound of a quote answer, and a
     // non-empty answer dispatched, the cycle reported (answered when quotes
-    // were stored), then whether their prices are simulated reported
+    // were stored, with the newest time of their quotes), then whether their
+    // prices are simulated reported
     // (QuoteManager::ReportPriceSource).
     void RunCycle(std::stop_token stop);
 

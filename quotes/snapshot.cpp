@@ -8,12 +8,11 @@
 
 #include "base/atomic_file.h"
 #include "base/china_time.h"
-#include "base/gbk_text.h"
 #include "base/program_paths.h"
 #include "base/service_settings.h"
 #include "common/http_downloader.h"
+#include "quotes/market_pass.h"
 #include "quotes/quote_list_request.h"
-#include "quotes/stock_code.h"
 #include "quotes/stock_directory.h"
 
 SnapshotSettings DefaultSnapshotSettings() {
@@ -42,13 +41,7 @@ std::string SnapshotResult::Message() const {
 }
 
 std::vector<std::string> SnapshotCodes(const StockDirectory& directory) {
-    std::vector<std::string> codes;
-    codes.reserve(static_cast<std::size_t>(directory.Count()));
-    for (int i = 0; i < directory.Count(); ++i) {
-        std::string code = GbkAsciiLower(directory.EntryAt(i).code);
-        if (IsWellFormedStockCode(code)) codes.push_back(std::move(code));
-    }
-    return codes;
+    return MarketCodes(*directory.Content());
 }
 
 SnapshotResult TakeSnapshot(const std::vector<std::string>& codes, const SnapshotSettings& settings,

@@ -4,7 +4,9 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <tuple>
 
+#include "base/field_list.h"
 #include "base/text_utils.h"
 
 StockQuote::~StockQuote() = default;
@@ -33,6 +35,24 @@ std::string QuoteLineMinute(std::string_view line) {
     const std::size_t colon = line.rfind(':');
     if (colon == std::string_view::npos || colon < 5) return {};
     return std::string(line.substr(colon - 5, 5));
+}
+
+std::string NewestQuoteTime(std::string_view answer) {
+    constexpr int kDateField = 30, kTimeField = 31;
+    std::string newestDate, newestTime;
+    FieldList fields;
+    for (std::size_t start = 0; start < answer.size();) {
+        const std::size_t end = std::min(answer.find('\n', start), answer.size());
+        std::string_view code, payload;
+        if (SplitQuoteLine(answer.substr(start, end - start), code, payload) &&
+            fields.Split(payload, ',') > kTimeField && !fields[kTimeField].empty() &&
+            std::tie(fields[kDateField], fields[kTimeField]) > std::tie(newestDate, newestTime)) {
+            newestDate = fields[kDateField];
+            newestTime = fields[kTimeField];
+        }
+        start = end + 1;
+    }
+    return newestTime;
 }
 
 bool StockQuote::ParseQuoteLine(const std::string& line) {
@@ -154,6 +174,11 @@ void StockQuote::CopyFrom(const StockQuote& other) {
     high = other.high;
     low = other.low;
     for (std::size_t i = 0; i < 10; ++i) levels[i] = other.levels[i];
+}
+
+std::optional<double> AveragePrice(double amount, double volume, bool index) {
+    if (!(volume > 0) || index) return std::nullopt;
+    return amount / volume;
 }
 
 // Without a previous close (no data yet) there is no change to show.

@@ -2,6 +2,7 @@
 // One stock's quote as one answer line of the quote service fills it:
 //   var hq_str_sh600000="name,open,prevClose,price,high,low,bid,ask,volume,amount,
 //                        bid1 volume,bid1 price,...,ask5 price,date,time,status";
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,10 +43,21 @@ private:
     void StorePayload(std::string_view payload);
 };
 
+// amount / volume, when it means an average price: there is volume (none
+// before the first trade) and the code is not an index (an index's amount over
+// its volume is no price of the index). The lists and the detail window show
+// no average elsewhere.
+std::optional<double> AveragePrice(double amount, double volume, bool index);
+
 // The framing of one answer line: the code (eight characters before the "="
 // that precedes the first double quote) and the payload between the first two
 // double quotes. False when a double quote is missing.
 bool SplitQuoteLine(std::string_view line, std::string_view& code, std::string_view& payload);
+
+// The time field (HH:MM:SS) of the newest quote of an answer, by its date and
+// time fields; "" when no line has one. Quotes of a stock that has not traded
+// for days carry older dates.
+std::string NewestQuoteTime(std::string_view answer);
 
 // "HH:MM", the five characters before the last ":" of the line; "" when the line
 // has none.

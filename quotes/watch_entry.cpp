@@ -8,6 +8,12 @@ std::string EntryCode(const std::string& entry) {
     return hash != std::string::npos && hash > 0 ? entry.substr(0, hash) : entry;
 }
 
+std::string EntryName(const std::string& entry) {
+    FieldList fields;
+    fields.Split(entry, '#');
+    return fields[1];
+}
+
 WatchLimits LimitsOf(const std::string& entry) {
     FieldList fields;
     fields.Split(entry, '#');

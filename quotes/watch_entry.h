@@ -6,6 +6,8 @@
 // The code of an entry or detail key: the text before the first "#", or
 // the whole text when it has none or begins with "#".
 std::string EntryCode(const std::string& entry);
+// The name of an entry: field 1.
+std::string EntryName(const std::string& entry);
 
 struct WatchLimits {
     double lower = 0;  // field 2; 0 or less: off

@@ -42,27 +42,6 @@ bool IsNumber(const std::string& token) {
     return digit;
 }
 
-// A file that is valid UTF-8 with some non-ASCII text is UTF-8; anything else
-// is taken as GBK.
-bool LooksLikeUtf8(const std::string& text) {
-    bool wide = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        std::size_t length = byte < 0x80           ? 1
-                             : (byte >> 5) == 0x6  ? 2
-                             : (byte >> 4) == 0xE  ? 3
-                             : (byte >> 3) == 0x1E ? 4
-                                                   : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        }
-        wide = wide || length > 1;
-        i += length;
-    }
-    return wide;
-}
-
 std::vector<std::string> Tokens(const std::string& line) {
     std::vector<std::string> tokens;
     std::string token;

@@ -6,6 +6,7 @@
 
 #include "base/gbk_text.h"
 #include "base/section_file.h"
+#include "base/settings_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,7 @@ std::string MonitoringPathPrefix(const std::string& folder, const std::string& d
 }
 
 std::string MinuteSavePathPrefix(const std::string& date) {
-    std::string folder = GbkToUtf8(ReadConfigValue("[GP_MIN_SAVE_PATH]"));
+    std::string folder = GbkToUtf8(ReadConfigValue(kMinuteSavePathKey));
     std::replace(folder.begin(), folder.end(), '\\', '/');
     return folder + kFilePrefix + date + "_";
 }

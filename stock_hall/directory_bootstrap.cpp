@@ -5,9 +5,6 @@
 
 #include "base/atomic_file.h"
 #include "base/program_paths.h"
-#include "base/service_settings.h"
-#include "common/parallel_fetcher.h"
-#include "quotes/quote_list_request.h"
 #include "quotes/stock_code.h"
 #include "quotes/stock_quote.h"
 #include "stock_hall/quote_answer.h"
@@ -15,8 +12,7 @@
 BootstrapSettings DefaultBootstrapSettings() {
     BootstrapSettings settings;
     settings.path = GetProgramFolder() + "data/gpid.dat";
-    settings.serviceRoot = ServiceSetting(kQuoteServiceKey);
-    settings.referer = ServiceSetting(kQuoteRefererKey);
+    settings.pass = DefaultMarketPassSettings();
     return settings;
 }
 
@@ -40,45 +36,32 @@ std::vector<std::string> BootstrapCodes() {
 
 BootstrapResult BuildDirectory(const BootstrapSettings& settings, BootstrapListener* listener,
                                std::stop_token stop) {
-    const std::vector<std::string> codes = BootstrapCodes();
-    const std::size_t batchSize = static_cast<std::size_t>(std::max(1, settings.batchSize));
-    std::vector<std::string> urls;
-    for (std::size_t first = 0; first < codes.size(); first += batchSize) {
-        const auto begin = codes.begin() + static_cast<std::ptrdiff_t>(first);
-        const auto end =
-            codes.begin() + static_cast<std::ptrdiff_t>(std::min(codes.size(), first + batchSize));
-        urls.push_back(QuoteListRequest(settings.serviceRoot, {begin, end}));
-    }
-
     BootstrapResult result;
     std::string content;
     StockQuote quote;
-    ParallelFetcher fetcher(stop, settings.inFlight);
-    fetcher.SetReferer(settings.referer);
-    fetcher.SetMaxTextSize(QuoteAnswerBound(static_cast<std::size_t>(settings.batchSize)));
-    fetcher.SetDeadline(settings.requestDeadline);
-    const bool finished = fetcher.FetchAll(urls, [&](std::size_t index, int fetched,
-                                                     std::string& answer) {
-        // An answer without a single line of a stock code (an error page, a
-        // refusal) is no answer: a directory missing a range is worse than none.
-        int lines = 0;
-        if (fetched == 0) {
-            ForEachQuoteLine(answer, quote, [&](const StockQuote& line) {
-                if (!IsWellFormedStockCode(line.code)) return;
-                ++lines;
-                if (line.name.empty()) return;
-                std::string name = line.name;
-                // A TAB in a name would move it into the file's industry field.
-                std::replace(name.begin(), name.end(), '\t', ' ');
-                content += line.code + "\t" + name + "\t\r\n";
-                ++result.stocks;
-            });
-        }
-        if (lines == 0) return false;
-        if (listener != nullptr)
-            listener->BootstrapProgress(static_cast<int>(index) + 1, static_cast<int>(urls.size()));
-        return true;
-    });
+    const bool finished =
+        RunMarketPass(BootstrapCodes(), settings.pass, stop, [&](MarketBatch& batch) {
+            // An answer without a single line of a stock code (an error page, a
+            // refusal) is no answer: a directory missing a range is worse than none.
+            int lines = 0;
+            if (batch.answered) {
+                ForEachQuoteLine(batch.answer, quote, [&](const StockQuote& line) {
+                    if (!IsWellFormedStockCode(line.code)) return;
+                    ++lines;
+                    if (line.name.empty()) return;
+                    std::string name = line.name;
+                    // A TAB in a name would move it into the file's industry field.
+                    std::replace(name.begin(), name.end(), '\t', ' ');
+                    content += line.code + "\t" + name + "\t\r\n";
+                    ++result.stocks;
+                });
+            }
+            if (lines == 0) return false;
+            if (listener != nullptr)
+                listener->BootstrapProgress(static_cast<int>(batch.index) + 1,
+                                            static_cast<int>(batch.count));
+            return true;
+        });
     if (stop.stop_requested()) {
         result.status = BootstrapResult::kStopped;
     } else if (!finished || result.stocks == 0) {

@@ -5,21 +5,18 @@
 // written to data/gpid.dat (code TAB name TAB, no industries) whole, in the
 // order asked. Nothing is written unless every request was answered.
 #include <stop_token>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "quotes/market_pass.h"
+
 struct BootstrapSettings {
     std::string path;         // the directory file to write
-    std::string serviceRoot;  // the quote service
-    std::string referer;      // sent with every request; empty sends none
-    int batchSize = 200;
-    int inFlight = 4;
-    std::chrono::milliseconds requestDeadline{std::chrono::seconds(15)};
+    MarketPassSettings pass;  // the quote service and the batches asked
 };
 
-// data/gpid.dat of the working folder, "[QUOTE_SERVICE]", "[QUOTE_REFERER]".
+// data/gpid.dat of the working folder and the market pass's defaults.
 BootstrapSettings DefaultBootstrapSettings();
 
 // Every code of the listed ranges, in order: sh600000-sh605999,

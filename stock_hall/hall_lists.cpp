@@ -44,11 +44,3 @@ std::vector<std::string> HallChangeChoices() {
         choices.push_back(std::to_string(percent) + "%");
     return choices;
 }
-
-WheelStep StepInList(int selected, int rowCount, int wheel) {
-    if (selected < 0) return {};
-    const int row = wheel > 0 ? selected - 1 : (wheel < 0 ? selected + 1 : selected);
-    if (row < 0) return {WheelStep::kAtFirst, -1};
-    if (row >= rowCount) return {WheelStep::kAtLast, -1};
-    return {WheelStep::kMoved, row};
-}

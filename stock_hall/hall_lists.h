@@ -1,5 +1,5 @@
 #pragma once
-// The texts of the hall's lists (GBK) and the wheel's step through its rows.
+// The texts of the hall's lists (GBK).
 #include <string>
 #include <vector>
 
@@ -19,13 +19,3 @@ std::vector<std::string> HallCategories(const IndustryList& industries);
 
 // "-10%" ... "10%", the choices of both change fields.
 std::vector<std::string> HallChangeChoices();
-
-// Where the wheel moves the selection of a list of rowCount rows: one row up
-// for wheel > 0, down for wheel < 0, the same row for 0. At either end, or
-// without a selection (selected < 0), there is no row.
-struct WheelStep {
-    enum Stop { kMoved, kNoSelection, kAtFirst, kAtLast };
-    Stop stop = kNoSelection;
-    int row = -1;
-};
-WheelStep StepInList(int selected, int rowCount, int wheel);

@@ -1,40 +1,21 @@
 #pragma once
-// The hall's pass: the quotes of every stock of the directory, 200 codes a
-// request, asked for four requests at a time over kept-alive connections, and
-// handed over batch by batch in directory order. One pass per Start; a new
+// The hall's side of the whole-market pass: a snapshot of the directory taken
+// at each Start gives the codes and the industries, and every batch's answer
+// becomes the hall's records on the pass's thread. One pass per Start; a new
 // Start or Stop ends the pass under way at once, and its listener hears
-// nothing more of it.
+// nothing more of it. A reload of the directory during a pass touches
+// nothing the pass reads.
 //
-// Threads: Start and Stop on the owner's thread; the listener is called on
-// the pass's thread. The directory is only read, and must not be reloaded
-// while a pass runs.
-#include <stop_token>
-#include <chrono>
-#include <string>
-#include <thread>
+// Threads: Start and Stop on the owner's thread (the one that loads the
+// directory); the listener is called on the pass's thread.
+#include <memory>
 #include <vector>
 
+#include "quotes/market_pass.h"
 #include "stock_hall/hall_table.h"
 
+class DirectoryContent;
 class StockDirectory;
-
-struct HallPassSettings {
-    std::string serviceRoot;  // the quote service
-    std::string referer;      // sent with every request; empty sends none
-    int batchSize = 200;      // codes per request
-    int inFlight = 4;         // requests under way at once
-    // A request that has not finished in a poll interval is given up, so a
-    // silent service costs its batch, not the pass.
-    std::chrono::milliseconds requestDeadline{std::chrono::seconds(15)};
-};
-
-// "[QUOTE_SERVICE]" and "[QUOTE_REFERER]" as they are now, and the defaults.
-HallPassSettings DefaultHallPassSettings();
-
-// The directory's codes, lower-cased, in order and batchSize to a batch. A
-// code that is not "sh"/"sz" and six digits stays out: the service refuses
-// a whole request for one such code.
-std::vector<std::vector<std::string>> HallBatches(const StockDirectory& directory, int batchSize);
 
 class HallPassListener {
 public:
@@ -45,25 +26,31 @@ public:
     virtual void HallPassEnded(int pass) = 0;
 };
 
-class HallPass {
+class HallPass : private MarketPassListener {
 public:
     // directory and listener outlive the object.
-    HallPass(const StockDirectory& directory, HallPassListener& listener);
+    HallPass(const StockDirectory& directory, MarketPassSettings settings,
+             HallPassListener& listener);
     // Stops a pass under way.
-    ~HallPass();
+    ~HallPass() override;
     HallPass(const HallPass&) = delete;
     HallPass& operator=(const HallPass&) = delete;
 
-    // Stops the pass under way, then starts pass number pass.
-    void Start(int pass, const HallPassSettings& settings);
+    // Stops the pass under way, then starts pass number pass over the
+    // directory as it is now.
+    void Start(int pass);
     // Ends the pass at once (a request in flight included) and waits for its
     // thread; its listener is not called again. Not from the listener.
     void Stop();
 
 private:
-    void Run(std::stop_token stop, int pass, const HallPassSettings& settings);
+    bool MarketBatchArrived(int pass, MarketBatch& batch) override;
+    void MarketPassEnded(int pass) override;
 
     const StockDirectory& directory_;
     HallPassListener& listener_;
-    std::jthread thread_;
+    // Taken by Start while no pass runs; read by the pass's thread.
+    std::shared_ptr<const DirectoryContent> content_;
+    // Last: stopped first, before what its thread reads goes away.
+    MarketPass market_;
 };

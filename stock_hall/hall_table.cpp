@@ -1,12 +1,13 @@
 #include "stock_hall/hall_table.h"
 
 #include "base/number_format.h"
+#include "base/text_utils.h"
 #include "quotes/stock_code.h"
 #include "quotes/stock_directory.h"
 #include "quotes/stock_quote.h"
 #include "stock_hall/quote_answer.h"
 
-std::vector<HallRecord> HallRecordsOf(std::string_view answer, const StockDirectory& directory) {
+std::vector<HallRecord> HallRecordsOf(std::string_view answer, const DirectoryContent& directory) {
     std::vector<HallRecord> records;
     StockQuote quote;
     ForEachQuoteLine(answer, quote, [&](const StockQuote& line) {
@@ -52,8 +53,9 @@ void FillHallRow(QuoteRowTable& rows, int row, const HallRecord& record) {
         rows.SetText(row, kColPrevClose, FormatFixed(record.prevClose, 2));
         rows.SetText(row, kColLow, FormatFixed(record.low, 2));
         rows.SetText(row, kColOpen, FormatFixed(record.open, 2));
-        if (record.volume > 0)
-            rows.SetText(row, kColAverage, FormatFixed(record.amount / record.volume, 2));
+        if (const std::optional<double> average =
+                AveragePrice(record.amount, record.volume, IsIndexCode(record.code)))
+            rows.SetText(row, kColAverage, FormatFixed(*average, 2));
     }
     rows.SetText(row, kColIndustry, record.industry);
 }

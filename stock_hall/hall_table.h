@@ -9,7 +9,7 @@
 
 #include "quote_list/quote_row_table.h"
 
-class StockDirectory;
+class DirectoryContent;
 
 struct HallRecord {
     std::string code;      // the StockCode of the answer line
@@ -21,7 +21,7 @@ struct HallRecord {
 // The records of one answer of the quote service: every line of a well-formed
 // code that names a stock (a code the service does not know has an empty
 // name), in order.
-std::vector<HallRecord> HallRecordsOf(std::string_view answer, const StockDirectory& directory);
+std::vector<HallRecord> HallRecordsOf(std::string_view answer, const DirectoryContent& directory);
 
 class HallTable {
 public:
@@ -44,6 +44,6 @@ private:
 // Fills row of rows from record: column 0 one space, 1 the code, 2 code#name;
 // while the stock has traded (high above 0) the figures with two decimals:
 // 3 price, 4 the change in percent (with a price and a previous close), 5
-// previous close, 6 high, 7 low, 8 average price (with a volume), 11 open;
+// previous close, 6 high, 7 low, 8 average price (AveragePrice), 11 open;
 // 10 the industry. Column 9 is the main-force feed's.
 void FillHallRow(QuoteRowTable& rows, int row, const HallRecord& record);

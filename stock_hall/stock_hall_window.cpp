@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include "detail_window/wheel_step.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quotes/stock_directory.h"
@@ -60,8 +61,7 @@ StockHallWindow::StockHallWindow(StockDirectory& directory, DetailWindowService&
       directory_(directory),
       detailWindows_(detailWindows),
       addStock_(std::move(addStock)),
-      requestMainForceRefresh_(std::move(requestMainForceRefresh)),
-      pass_(directory, *this) {
+      requestMainForceRefresh_(std::move(requestMainForceRefresh)) {
     UseDialogBackground(this);
     setFont(ListFont());
     CreateControls();
@@ -75,7 +75,7 @@ StockHallWindow::StockHallWindow(StockDirectory& directory, DetailWindowService&
 }
 
 StockHallWindow::~StockHallWindow() {
-    pass_.Stop();
+    pass_.reset();
 }
 
 void StockHallWindow::CreateControls() {
@@ -197,7 +197,7 @@ void StockHallWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void StockHallWindow::closeEvent(QCloseEvent* event) {
-    pass_.Stop();
+    if (pass_) pass_->Stop();
     QWidget::closeEvent(event);
 }
 
@@ -213,11 +213,13 @@ void StockHallWindow::Refresh() {
           static_cast<QWidget*>(codeSearch_)})
         control->setEnabled(false);
     if (requestMainForceRefresh_) requestMainForceRefresh_();
-    pass_.Stop();
+    pass_.reset();
     ++passNumber_;
     list_->Model().ShowRows({});
     table_.Clear();
-    pass_.Start(passNumber_, DefaultHallPassSettings());
+    HallPassListener& listener = *this;
+    pass_ = std::make_unique<HallPass>(directory_, DefaultMarketPassSettings(), listener);
+    pass_->Start(passNumber_);
 }
 
 void StockHallWindow::HallBatchArrived(int pass, std::vector<HallRecord> records) {
@@ -304,17 +306,10 @@ void StockHallWindow::OpenSelected() {
 std::string StockHallWindow::MoveInList(int wheel) {
     const int rows = list_->Model().rowCount();
     const WheelStep step = StepInList(list_->SelectedRow(), rows, wheel);
-    switch (step.stop) {
-        case WheelStep::kNoSelection:
-            return {};
-        case WheelStep::kAtFirst:
-            Message(this, QStringLiteral("己到第一个"));
-            return {};
-        case WheelStep::kAtLast:
-            Message(this, QStringLiteral("己到最后一个"));
-            return {};
-        case WheelStep::kMoved:
-            break;
+    if (step.stop != WheelStep::Stop::kMoved) {
+        const std::string message = WheelStopMessage(step.stop);
+        if (!message.empty()) Message(this, QString::fromStdString(message));
+        return {};
     }
     list_->SelectRow(step.row);
     status_->setPlainText(QStringLiteral("%1/%2").arg(step.row).arg(rows));
@@ -329,9 +324,11 @@ void StockHallWindow::ExportList() {
 }
 
 void StockHallWindow::DirectoryBuilt(const std::string& path) {
-    // No pass reads the directory while it is loaded again.
-    pass_.Stop();
     directory_.Load(path);
+    DirectoryReloaded();
+}
+
+void StockHallWindow::DirectoryReloaded() {
     bootstrap_->setVisible(directory_.Count() == 0);
     FillCategories();
     Refresh();

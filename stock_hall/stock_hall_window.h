@@ -10,6 +10,7 @@
 // record table (HallTable), never copies of it.
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,12 @@ public:
     void FillMainForceColumn();
     void EnableRefreshControls();
     // "刷新数据": stops the pass under way (none of its rows comes after
-    // this) and starts a new one over an empty table.
+    // this) and starts a new one over an empty table, with the quote
+    // service's settings as they are now.
     void Refresh();
+    // After the directory was loaded again: its categories and industries
+    // anew, and a pass over its stocks.
+    void DirectoryReloaded();
 
     // The wheel of a detail window opened here: the next entry's code#name,
     // or "" at either end (after telling the user) or without a selection.
@@ -111,5 +116,5 @@ private:
     QPlainTextEdit* status_ = nullptr;
     DirectoryBootstrapPanel* bootstrap_ = nullptr;
     // Last: stopped first, before the table it reports into goes away.
-    HallPass pass_;
+    std::unique_ptr<HallPass> pass_;
 };

@@ -4,14 +4,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "base/display_settings.h"
 #include "base/user_options.h"
+#include "ui_common/dialog_buttons.h"
 #include "ui_common/shared_resources.h"
+#include "ui_common/trade_fee_box.h"
 
 DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("参数设置"));
@@ -58,21 +59,15 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     alertsLayout->addWidget(alertSound_);
     alertsLayout->addLayout(interval);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &DisplaySettingsDialog::Save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    fees_ = new TradeFeeBox(this);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = ConfirmButtons(this, [this] { Save(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(chartPicture_);
     layout->addWidget(onTop_);
     layout->addWidget(alerts);
+    layout->addWidget(fees_);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(280, 0)));
 }
@@ -86,5 +81,6 @@ void DisplaySettingsDialog::Save() {
         JoinShowOptions({modes_[0]->isChecked(), modes_[1]->isChecked(), modes_[2]->isChecked(),
                          chartPicture_->isChecked(), onTop_->isChecked()}));
     WriteUserOptions({notify_->isChecked(), alertSound_->isChecked(), pollSeconds_->value()});
+    fees_->Save();
     accept();
 }

@@ -1,13 +1,14 @@
 #pragma once
 // "参数设置": the display options of the detail windows, kept in data/opt.ini,
 // and the program's own options (alert notifications and sound, the poll
-// interval), kept in data/quovix.ini.
+// interval, the fees of a trade), kept in data/quovix.ini.
 #include <QDialog>
 #include <array>
 
 class QCheckBox;
 class QRadioButton;
 class QSpinBox;
+class TradeFeeBox;
 
 class DisplaySettingsDialog : public QDialog {
     Q_OBJECT
@@ -30,4 +31,5 @@ private:
     QCheckBox* notify_;
     QCheckBox* alertSound_;
     QSpinBox* pollSeconds_;
+    TradeFeeBox* fees_;
 };

@@ -9,6 +9,11 @@ MessageHook& Hook() {
     return hook;
 }
 
+QuestionHook& Question() {
+    static QuestionHook hook;
+    return hook;
+}
+
 }  // namespace
 
 void ShowMessage(QWidget* parent, const QString& caption, const QString& text) {
@@ -21,4 +26,14 @@ void ShowMessage(QWidget* parent, const QString& caption, const QString& text) {
 
 void SetMessageHook(MessageHook hook) {
     Hook() = std::move(hook);
+}
+
+bool AskQuestion(QWidget* parent, const QString& caption, const QString& text) {
+    if (Question()) return Question()(caption, text);
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void SetQuestionHook(QuestionHook hook) {
+    Question() = std::move(hook);
 }

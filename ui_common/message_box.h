@@ -14,3 +14,10 @@ void ShowMessage(QWidget* parent, const QString& caption, const QString& text);
 
 // Tests: every later message goes to hook; an empty hook brings the boxes back.
 void SetMessageHook(MessageHook hook);
+
+using QuestionHook = std::function<bool(const QString& caption, const QString& text)>;
+
+// A modal box with the text and the buttons Yes and No (No the default); true
+// for Yes. With a hook set, the hook answers instead and nothing is shown.
+bool AskQuestion(QWidget* parent, const QString& caption, const QString& text);
+void SetQuestionHook(QuestionHook hook);

@@ -39,8 +39,8 @@ void OwnerDrawButton::paintEvent(QPaintEvent*) {
 void OwnerDrawButton::PaintSkinned(QPainter& painter) {
     const QRect r = rect();
     painter.fillRect(r, kDialogColour);
-    ButtonSkin skin = state_ == kLit ? ButtonSkin::Lit : ButtonSkin::Normal;
-    QColor caption = state_ == kLit ? QColor(51, 51, 51) : QColor(16, 16, 16);
+    ButtonSkin skin = state_ == State::kLit ? ButtonSkin::Lit : ButtonSkin::Normal;
+    QColor caption = state_ == State::kLit ? QColor(51, 51, 51) : QColor(16, 16, 16);
     if (!isEnabled()) {
         skin = ButtonSkin::Disabled;
         caption = QColor(165, 165, 165);
@@ -61,7 +61,7 @@ void OwnerDrawButton::PaintSkinned(QPainter& painter) {
 
 void OwnerDrawButton::PaintIndexTicker(QPainter& painter) {
     QRect r = rect();
-    painter.fillRect(r, state_ == kLit ? QColor(208, 208, 208) : QColor(224, 224, 224));
+    painter.fillRect(r, state_ == State::kLit ? QColor(208, 208, 208) : QColor(224, 224, 224));
     const IndexTickerLook look = LookOfIndexTicker(text().toStdString());
     painter.setFont(ButtonFont());
     painter.setPen(QuoteColour(look.colour));
@@ -70,14 +70,14 @@ void OwnerDrawButton::PaintIndexTicker(QPainter& painter) {
                      QString::fromStdString(look.text));
 }
 
-void OwnerDrawButton::SetState(int state) {
+void OwnerDrawButton::SetState(State state) {
     if (state == state_) return;
     state_ = state;
     update();
 }
 
 void OwnerDrawButton::TrackPointer(QPoint pointer) {
-    const int state = rect().contains(pointer) ? kLit : kNormal;
+    const State state = rect().contains(pointer) ? State::kLit : State::kNormal;
     if (state == state_) return;
     SetState(state);
     hoverTimer_.start();
@@ -86,7 +86,7 @@ void OwnerDrawButton::TrackPointer(QPoint pointer) {
 void OwnerDrawButton::CheckPointerLeft() {
     if (rect().contains(mapFromGlobal(QCursor::pos()))) return;
     hoverTimer_.stop();
-    SetState(kNormal);
+    SetState(State::kNormal);
 }
 
 void OwnerDrawButton::mouseMoveEvent(QMouseEvent* event) {
@@ -100,12 +100,12 @@ void OwnerDrawButton::enterEvent(QEnterEvent* event) {
 }
 
 void OwnerDrawButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) SetState(kLit);
+    if (event->button() == Qt::LeftButton) SetState(State::kLit);
     QPushButton::mousePressEvent(event);
 }
 
 void OwnerDrawButton::mouseReleaseEvent(QMouseEvent* event) {
     // A button just clicked shows normal until the pointer moves again.
-    if (event->button() == Qt::LeftButton) SetState(kNormal);
+    if (event->button() == Qt::LeftButton) SetState(State::kNormal);
     QPushButton::mouseReleaseEvent(event);
 }

@@ -8,8 +8,7 @@
 class OwnerDrawButton : public QPushButton {
     Q_OBJECT
 public:
-    static constexpr int kNormal = 0;
-    static constexpr int kLit = 2;
+    enum class State { kNormal, kLit };
 
     explicit OwnerDrawButton(const QString& caption = {}, QWidget* parent = nullptr);
 
@@ -19,7 +18,7 @@ public:
     }
     const QString& Tag() const { return tag_; }
     void SetTooltip(const QString& text) { setToolTip(text); }
-    int State() const { return state_; }
+    State CurrentState() const { return state_; }
     bool IsIndexTicker() const;
 
 protected:
@@ -30,14 +29,14 @@ protected:
     void enterEvent(QEnterEvent* event) override;
 
 private:
-    void SetState(int state);
+    void SetState(State state);
     void TrackPointer(QPoint pointer);
     void CheckPointerLeft();
     void PaintSkinned(QPainter& painter);
     void PaintIndexTicker(QPainter& painter);
 
     QString tag_;
-    int state_ = kNormal;
+    State state_ = State::kNormal;
     // Runs from the first change of state until the pointer is seen outside,
     // so the button goes dark even when leaving it sent no mouse message.
     QTimer hoverTimer_;

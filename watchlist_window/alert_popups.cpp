@@ -20,6 +20,11 @@ AlertPopups::~AlertPopups() {
     for (const QPointer<AlertPopup>& popup : popups_) delete popup.data();
 }
 
+void AlertPopups::Raise(const std::string& entry) {
+    alerts_.Raise(entry);
+    timer_.start();
+}
+
 void AlertPopups::ShowPending() {
     const PriceAlerts::Placement placement = alerts_.PlacePending(std::time(nullptr));
     switch (placement.kind) {

@@ -1,8 +1,8 @@
 #pragma once
 // The alert popups of the watchlist, slot by slot beside the alert table of
-// PriceAlerts: a row that reached a limit becomes the pending alert, and 100 ms
-// later (the main window's timer 2) the pending entry gets a popup of its own,
-// or its open popup comes to the front.
+// PriceAlerts: an entry at a limit becomes the pending alert, and 100 ms later
+// (the main window's timer 2) the pending entry gets a popup of its own, or
+// its open popup comes to the front.
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -21,9 +21,9 @@ public:
     explicit AlertPopups(QWidget* mainWindow);
     ~AlertPopups() override;
 
-    PriceAlerts& Alerts() { return alerts_; }
-    // A row reached a limit: the pending alert shows after the delay.
-    void AlertRaised() { timer_.start(); }
+    // entry is at a limit: it shows after the delay, unless another comes
+    // first.
+    void Raise(const std::string& entry);
 
 Q_SIGNALS:
     // "不再提醒该股票" and "打开分时图" of a popup.

@@ -1,6 +1,5 @@
 #include "watchlist_window/main_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -19,7 +18,6 @@
 #include "base/text_utils.h"
 #include "base/user_options.h"
 #include "detail_window/detail_opener.h"
-#include "quotes/alert_log.h"
 #include "quotes/index_tickers.h"
 #include "quotes/watch_entry.h"
 #include "ui_common/display_settings_dialog.h"
@@ -29,11 +27,13 @@
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/program_icon.h"
 #include "ui_common/quote_signals.h"
+#include "ui_common/screen_fit.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
+#include "watchlist_window/alert_announcer.h"
 #include "watchlist_window/alert_log_window.h"
-#include "watchlist_window/desktop_notifier.h"
 #include "watchlist_window/diagnostics_panel.h"
+#include "watchlist_window/portfolio_panel.h"
 #include "watchlist_window/stock_entry_form.h"
 #include "watchlist_window/tray_icon.h"
 #include "watchlist_window/watchlist_tab.h"
@@ -69,6 +69,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     LayOut();
 
     watchlist_->LoadAndFollow();
+    portfolio_->Open();
     auto* quoteSignals = new QuoteSignals(parts_.quotes, this);
     connect(quoteSignals, &QuoteSignals::QuoteStored, this, &MainWindow::ApplyQuote);
     connect(quoteSignals, &QuoteSignals::PollStatus, diagnostics_,
@@ -92,20 +93,24 @@ void MainWindow::CreateControls() {
     tabs_->AddItem(171, 0, 251, 22, QStringLiteral("参数设置"));
     tabs_->AddItem(254, 0, 354, 22, QStringLiteral("提建议"));
     tabs_->AddItem(357, 0, 437, 22, QStringLiteral("提醒记录"));
+    tabs_->AddItem(440, 0, 500, 22, QStringLiteral("持仓"));
     tabs_->SelectItem(kTabWatchlist);
     connect(tabs_, &TabStrip::Clicked, this, &MainWindow::TabClicked);
 
-    watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, this);
+    announcer_ = new AlertAnnouncer(GetProgramFolder(), this);
+    watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, *announcer_, this);
     connect(watchlist_, &WatchlistTab::OpenRequested, this, &MainWindow::OpenDetailWindow);
-    connect(watchlist_, &WatchlistTab::AlertStarted, this, &MainWindow::TellAlert);
-    notifier_ = new DesktopNotifier(this);
-    connect(notifier_, &DesktopNotifier::OpenRequested, this,
+    connect(announcer_, &AlertAnnouncer::StopAlerts, watchlist_, &WatchlistTab::StopAlerts);
+    connect(announcer_, &AlertAnnouncer::OpenChart, this, [this](const std::string& entry) {
+        codeBox_->setText(FromGbk(EntryCode(entry)));
+        OpenByCode();
+    });
+    connect(announcer_, &AlertAnnouncer::OpenRequested, this,
             [this](const std::string& code) { OpenDetailWindow(code + Gbk("#打开股票")); });
-    connect(watchlist_, &WatchlistTab::ChartOfEntryRequested, this,
-            [this](const std::string& entry) {
-                codeBox_->setText(FromGbk(EntryCode(entry)));
-                OpenByCode();
-            });
+    connect(announcer_, &AlertAnnouncer::Logged, this, [this] {
+        if (alertLog_ != nullptr && alertLog_->isVisible()) alertLog_->Refresh();
+    });
+    portfolio_ = new PortfolioPanel(parts_.directory, parts_.quotes, *watchlist_, this);
     codeBox_ = new QLineEdit(QStringLiteral("输入股票代码"), this);
     codeBox_->setObjectName(QStringLiteral("codeBox"));
     openButton_ = new OwnerDrawButton(QStringLiteral("打开股票"), this);
@@ -138,6 +143,7 @@ void MainWindow::PlaceWindow() {
         ReadWindowRect(), {screen.left(), screen.top(), screen.left() + screen.width(),
                            screen.top() + screen.height()});
     setGeometry(placed.left, placed.top, placed.Width(), placed.Height());
+    new ScreenFit(this);
 }
 
 void MainWindow::LayOut() {
@@ -145,18 +151,29 @@ void MainWindow::LayOut() {
     const int inner = (r - 3) - (l + 3);
     const int listBottom = (b - 3) - 25;
     tabs_->setGeometry(l + 3, t + 3, inner, 25);
-    const bool watchlistTab = tabs_->GetSelected() != kTabHall;
+    const int tab = tabs_->GetSelected();
+    const bool watchlistTab = tab != kTabHall && tab != kTabHoldings;
     watchlist_->LayOut(l + 3, t + 33, inner, t + 58, listBottom, watchlistTab);
     codeBox_->setGeometry(l + 471, t + 33, 90, 22);
     openButton_->setGeometry(l + 569, t + 33, 70, 22);
-    const int tickerX[] = {l + 3, l + 233, l + 463};
-    for (std::size_t i = 0; i < tickers_.size(); ++i)
-        tickers_[i]->setGeometry(tickerX[i], (b - 3) - 22, 220, 22);
-    pollState_->setGeometry(l + 693, (b - 3) - 22, std::max(0, (r - 3) - (l + 693)), 22);
+    // The freshness label has the room its text needs at the right; the
+    // tickers keep their 220 pixels while they fit beside it, and share what
+    // is left in a narrower window.
+    const int stateLeft = std::max(l + 3, (r - 3) - pollState_->sizeHint().width());
+    const int tickerWidth = std::clamp((stateLeft - (l + 3)) / 3 - 10, 0, 220);
+    for (std::size_t i = 0; i < tickers_.size(); ++i) {
+        tickers_[i]->setGeometry(l + 3 + static_cast<int>(i) * (tickerWidth + 10), (b - 3) - 22,
+                                 tickerWidth, 22);
+    }
+    // The totals of the holdings take what is left between the tickers and the label.
+    const int tickersEnd = l + 3 + static_cast<int>(tickers_.size()) * (tickerWidth + 10);
+    portfolio_->LayOut({l + 3, t + 33, inner, listBottom - (t + 33)}, tab == kTabHoldings,
+                       {tickersEnd, (b - 3) - 22, std::max(0, stateLeft - tickersEnd), 22});
+    pollState_->setGeometry(stateLeft, (b - 3) - 22, (r - 3) - stateLeft, 22);
     diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
     if (hall_ != nullptr) {
         hall_->setGeometry(l + 3, t + 33, inner, listBottom - (t + 33));
-        hall_->setVisible(!watchlistTab);
+        hall_->setVisible(tab == kTabHall);
     }
 }
 
@@ -192,6 +209,10 @@ void MainWindow::ChooseTab(int item) {
         case kTabAlertLog:
             ShowAlertLog();
             break;
+        case kTabHoldings:
+            tabs_->SelectItem(kTabHoldings);
+            LayOut();
+            break;
         case kTabSuggestion: {
             const std::string page = ServiceSetting(kSuggestionPageKey);
             if (!page.empty())
@@ -205,6 +226,10 @@ void MainWindow::ChooseTab(int item) {
 
 void MainWindow::AddStock(const std::string& code) {
     watchlist_->AddStock(code);
+}
+
+void MainWindow::RecordTrade(const std::string& code) {
+    portfolio_->RecordTrade(code);
 }
 
 void MainWindow::OpenByCode() {
@@ -284,16 +309,7 @@ void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
         tickers_[static_cast<std::size_t>(ticker)]->setText(
             FromGbk(IndexTickerText(ticker, quote)));
     watchlist_->ApplyQuote(code, quote);
-}
-
-void MainWindow::TellAlert(const AlertEvent& event) {
-    AppendAlert(GetProgramFolder(), event, std::time(nullptr));
-    const UserOptions options = ReadUserOptions();
-    if (options.notify)
-        notifier_->Notify(event, options.alertSound);
-    else if (options.alertSound)
-        QApplication::beep();
-    if (alertLog_ != nullptr && alertLog_->isVisible()) alertLog_->Refresh();
+    portfolio_->ApplyQuote(code, quote);
 }
 
 // Simulated prices say so where the user looks: the caption and the tray.
@@ -324,4 +340,5 @@ void MainWindow::ShowPollCycle(const PollCycle& cycle) {
     pollState_->setText(FromGbk(freshness_.Text()));
     // Stale prices keep their place but say so: the time turns grey.
     pollState_->setStyleSheet(freshness_.Stale() ? QStringLiteral("color: gray;") : QString());
+    LayOut();  // a longer text takes more room
 }

@@ -11,13 +11,13 @@
 #include "quotes/poll_freshness.h"
 #include "quotes/quote_poll.h"
 
+class AlertAnnouncer;
 class AlertLogWindow;
-class DesktopNotifier;
 class DetailWindowService;
-struct AlertEvent;
 class DiagnosticsPanel;
 class MainForceSignals;
 class OwnerDrawButton;
+class PortfolioPanel;
 class QLabel;
 class QLineEdit;
 class QuoteManager;
@@ -47,6 +47,7 @@ public:
     static constexpr int kTabSettings = 2;
     static constexpr int kTabSuggestion = 3;
     static constexpr int kTabAlertLog = 4;
+    static constexpr int kTabHoldings = 5;
 
     // Loads the watchlist, follows its codes and starts the quote poll, which
     // it owns.
@@ -55,6 +56,8 @@ public:
 
     // The add dialog for code (may be empty); a confirmed entry is added.
     void AddStock(const std::string& code);
+    // "记一笔交易" for code.
+    void RecordTrade(const std::string& code);
     // The tray's "打开主窗口" and a second start of the program.
     void ShowFromTray();
     // "退出程序": the window closes for good 100 ms later.
@@ -88,7 +91,6 @@ private:
     void OpenIndex(int ticker);
     void OpenDetailWindow(const std::string& key);
     void ApplyQuote(const std::string& code, const StockQuote& quote);
-    void TellAlert(const AlertEvent& event);
     void ShowAlertLog();
     // Starts the quote poll anew with the interval of the user's options.
     void StartPoll();
@@ -107,10 +109,11 @@ private:
     QLabel* pollState_ = nullptr;
     PollFreshness freshness_;
     TrayIcon* tray_ = nullptr;
-    DesktopNotifier* notifier_ = nullptr;
+    AlertAnnouncer* announcer_ = nullptr;
     AlertLogWindow* alertLog_ = nullptr;
     QWidget* hall_ = nullptr;
     DiagnosticsPanel* diagnostics_ = nullptr;
+    PortfolioPanel* portfolio_ = nullptr;
     // Last: stopped first, before the rows it reports into go away.
     std::unique_ptr<QuotePoll> poll_;
 };

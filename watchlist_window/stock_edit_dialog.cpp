@@ -27,7 +27,7 @@ QString FormatChangeLimit(double limit) {
 
 }  // namespace
 
-StockEditDialog::StockEditDialog(const std::string& mode, const std::string& input,
+StockEditDialog::StockEditDialog(StockEditMode mode, const std::string& input,
                                  const StockDirectory& directory, ChangeLimits change,
                                  QWidget* parent)
     : QDialog(parent), directory_(directory), change_(change) {
@@ -95,7 +95,7 @@ StockEditDialog::StockEditDialog(const std::string& mode, const std::string& inp
     layout->addWidget(changes);
     layout->addLayout(buttons);
 
-    if (mode == "modify") {
+    if (mode == StockEditMode::kModify) {
         setWindowTitle(QStringLiteral("修改参数"));
         FieldList entry;
         entry.Split(input, '#');
@@ -131,7 +131,7 @@ void StockEditDialog::Confirm() {
     accept();
 }
 
-std::optional<StockEdit> RunStockEditDialog(const std::string& mode, const std::string& input,
+std::optional<StockEdit> RunStockEditDialog(StockEditMode mode, const std::string& input,
                                             const StockDirectory& directory, ChangeLimits change,
                                             QWidget* parent) {
     StockEditDialog dialog(mode, input, directory, change, parent);

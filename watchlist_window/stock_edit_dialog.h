@@ -11,14 +11,15 @@
 class QLineEdit;
 class StockDirectory;
 
+// Modify edits the entry given as input; Add adds, with input as the code to
+// prefill (may be empty).
+enum class StockEditMode { kAdd, kModify };
+
 class StockEditDialog : public QDialog {
     Q_OBJECT
 public:
-    // mode "modify" edits the entry given as input; any other mode adds, with
-    // input as the code to prefill (may be empty).
-    StockEditDialog(const std::string& mode, const std::string& input,
-                    const StockDirectory& directory, ChangeLimits change = {},
-                    QWidget* parent = nullptr);
+    StockEditDialog(StockEditMode mode, const std::string& input, const StockDirectory& directory,
+                    ChangeLimits change = {}, QWidget* parent = nullptr);
 
     // The entry made by "确定"; empty until then, and after "取消".
     const std::string& Result() const { return result_; }
@@ -46,6 +47,6 @@ struct StockEdit {
 };
 
 // Runs the dialog modally; nothing when cancelled.
-std::optional<StockEdit> RunStockEditDialog(const std::string& mode, const std::string& input,
+std::optional<StockEdit> RunStockEditDialog(StockEditMode mode, const std::string& input,
                                             const StockDirectory& directory, ChangeLimits change,
                                             QWidget* parent);

@@ -4,15 +4,19 @@
 #include <QMenu>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "base/atomic_file.h"
 #include "base/gbk_text.h"
 #include "base/line_reader.h"
+#include "base/settings_keys.h"
+#include "quote_list/holding_columns.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quote_list/quote_row_update.h"
+#include "quotes/price_alert.h"
 #include "quotes/quote_manager.h"
 #include "quotes/stock_code.h"
 #include "quotes/stock_directory.h"
@@ -22,7 +26,6 @@
 #include "ui_common/message_box.h"
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/shared_resources.h"
-#include "watchlist_window/alert_popups.h"
 #include "watchlist_window/stock_edit_dialog.h"
 
 namespace {
@@ -40,16 +43,22 @@ const std::vector<QuoteListCtrl::Column>& WatchlistColumns() {
 
 }  // namespace
 
-WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, QWidget* window)
+WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, AlertOutput& output,
+                           QWidget* window)
     : QObject(window),
       directory_(directory),
       window_(window),
       watchlist_(&directory, &quotes),
+      alerts_(output),
       list_(new QuoteListCtrl(WatchlistColumns(), watchlist_.Rows(),
-                              QuoteListCtrl::kWatchlistRowHeight, window)),
-      alerts_(new AlertPopups(window)) {
+                              QuoteListCtrl::kWatchlistRowHeight, window)) {
+    // The price limits first, as the popup's rule has them; then the day's
+    // change.
+    alerts_.AddRule(std::make_unique<PriceLimitRule>());
+    alerts_.AddRule(std::make_unique<ChangeLimitRule>(changes_));
     list_->setObjectName(QStringLiteral("watchlist"));
     list_->setFont(ListFont());
+    list_->KeepOptionalColumnsIn(kWatchlistColumnsKey);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, &WatchlistTab::ShowContextMenu);
     connect(list_, &QAbstractItemView::doubleClicked, this, &WatchlistTab::OpenSelected);
@@ -64,10 +73,6 @@ WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, QWid
         commands_[i] = new OwnerDrawButton(captions[i], window);
         connect(commands_[i], &QPushButton::clicked, this, actions[i]);
     }
-    connect(alerts_, &AlertPopups::OpenChart, this, &WatchlistTab::ChartOfEntryRequested);
-    connect(alerts_, &AlertPopups::StopAlerts, this, [this](const std::string& entry) {
-        list_->Model().CellsChanged(watchlist_.DropLimits(entry), kColName, kColName);
-    });
 }
 
 void WatchlistTab::LoadAndFollow() {
@@ -102,8 +107,8 @@ void WatchlistTab::AddToWatchlist() {
 }
 
 void WatchlistTab::AddStock(const std::string& code) {
-    const std::optional<StockEdit> edit =
-        RunStockEditDialog("add", code, directory_, changes_.Of(ToStockCode(code)), window_);
+    const std::optional<StockEdit> edit = RunStockEditDialog(
+        StockEditMode::kAdd, code, directory_, changes_.Of(ToStockCode(code)), window_);
     if (!edit) return;
     changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
     const Watchlist::AddedRow added = watchlist_.AddEntry(edit->entry);
@@ -123,8 +128,9 @@ void WatchlistTab::ModifySelected() {
         return;
     }
     const std::string& current = watchlist_.Rows().Text(row, kColName);
-    const std::optional<StockEdit> edit = RunStockEditDialog(
-        "modify", current, directory_, changes_.Of(GbkAsciiLower(EntryCode(current))), window_);
+    const std::optional<StockEdit> edit =
+        RunStockEditDialog(StockEditMode::kModify, current, directory_,
+                           changes_.Of(GbkAsciiLower(EntryCode(current))), window_);
     if (!edit || !watchlist_.ModifyEntry(row, edit->entry)) return;
     changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
     list_->Model().CellsChanged({row}, kColCode, kColName);
@@ -157,21 +163,12 @@ void WatchlistTab::OpenSelected() {
 }
 
 void WatchlistTab::ApplyQuote(const std::string& code, const StockQuote& quote) {
-    const QuoteRowsUpdate update =
-        UpdateQuoteRows(watchlist_.Rows(), code, quote, alerts_->Alerts(), &changes_);
-    list_->Model().CellsChanged(update.rows, kColPrice, kColAverage);
-    if (update.alertRaised) alerts_->AlertRaised();
-    // Every row of the code tells its state, so one that left its limit tells
-    // the next time it reaches one.
-    for (const int row : update.rows) {
-        const std::string& entry = watchlist_.Rows().Text(row, kColName);
-        const auto event = std::find_if(update.alerts.begin(), update.alerts.end(),
-                                        [&](const AlertEvent& e) { return e.entry == entry; });
-        if (event == update.alerts.end())
-            onsets_.Onset(entry, AlertKind::kNone);
-        else if (onsets_.Onset(entry, event->kind))
-            Q_EMIT AlertStarted(*event);
-    }
+    list_->Model().CellsChanged(UpdateQuoteRows(watchlist_.Rows(), code, quote, &alerts_),
+                                kColPrice, kColAverage);
+}
+
+void WatchlistTab::StopAlerts(const std::string& entry) {
+    list_->Model().CellsChanged(watchlist_.DropLimits(entry), kColName, kColName);
 }
 
 void WatchlistTab::FillMainForceColumn(bool downloaded) {
@@ -180,8 +177,21 @@ void WatchlistTab::FillMainForceColumn(bool downloaded) {
                                 kColMainForce);
 }
 
+void WatchlistTab::ShowHoldings(const PortfolioBook& book, const std::string& code) {
+    const QuoteRowTable& rows = watchlist_.Rows();
+    list_->Model().CellsChanged(UpdateHoldingColumns(watchlist_.Rows(), book, code),
+                                rows.BaseColumnCount(), rows.ColumnCount() - 1);
+}
+
 void WatchlistTab::ShowContextMenu(const QPoint& at) {
     QMenu menu(list_);
+    if (const int row = list_->indexAt(at).row(); row >= 0) {
+        list_->SelectRow(row);
+        const std::string code = watchlist_.Rows().Text(row, kColCode);
+        menu.addAction(QStringLiteral("记一笔交易..."), this,
+                       [this, code] { Q_EMIT TradeRequested(code); });
+        menu.addSeparator();
+    }
     menu.addAction(QStringLiteral("导出自选股..."), this, [this] {
         const QString path = QFileDialog::getSaveFileName(window_, QStringLiteral("导出自选股"),
                                                           QStringLiteral("自选股.txt"),

@@ -1,18 +1,18 @@
 #pragma once
 // The watchlist tab of the main window: the list of watched stocks, its six
 // command buttons (1004 "加入自选" … 1040 "下移"), the rows' live prices and
-// main-force figures, and the alert popups of the rows' limits. Its controls
-// are children of the main window, which places them.
+// main-force figures, and the alerts of the rows' limits, which it hands to
+// the main window's one alert output. Its controls are children of the main
+// window, which places them.
 #include <QObject>
 #include <array>
 #include <string>
 
 #include "quote_list/watchlist.h"
-#include "quotes/alert_event.h"
+#include "quotes/alert_engine.h"
 #include "quotes/change_alerts.h"
-#include "quotes/price_alert.h"
 
-class AlertPopups;
+class PortfolioBook;
 class OwnerDrawButton;
 class QPoint;
 class QWidget;
@@ -24,7 +24,9 @@ class StockQuote;
 class WatchlistTab : public QObject {
     Q_OBJECT
 public:
-    WatchlistTab(StockDirectory& directory, QuoteManager& quotes, QWidget* window);
+    // The rows' alerts go to output, which outlives the tab.
+    WatchlistTab(StockDirectory& directory, QuoteManager& quotes, AlertOutput& output,
+                 QWidget* window);
 
     // The rows of gplist.ini after the index rows, each followed at once.
     void LoadAndFollow();
@@ -39,6 +41,10 @@ public:
     // A stored quote of code and the feed's end of cycle.
     void ApplyQuote(const std::string& code, const StockQuote& quote);
     void FillMainForceColumn(bool downloaded);
+    // The holdings columns of the rows of code (every row for "").
+    void ShowHoldings(const PortfolioBook& book, const std::string& code);
+    // An alert popup's "不再提醒该股票": the entry's row keeps code and name.
+    void StopAlerts(const std::string& entry);
 
     // The watchlist to and from a text file (UTF-8 out; UTF-8 or GBK in); what
     // an import skipped, and why, is shown in a message.
@@ -46,13 +52,12 @@ public:
     void ImportFrom(const QString& path);
 
 Q_SIGNALS:
-    // 1022 "查看分时图", a double click, or an alert popup's "打开分时图".
+    // 1022 "查看分时图" or a double click.
     void OpenRequested(const std::string& key);
-    void ChartOfEntryRequested(const std::string& entry);
     // A row was deleted: its code left the poll list.
     void PollListChanged();
-    // A row reached a limit it was not at before (the popup has its own rule).
-    void AlertStarted(const AlertEvent& event);
+    // "记一笔交易" of the list's menu, for the row's code.
+    void TradeRequested(const std::string& code);
 
 private:
     void AddToWatchlist();
@@ -68,8 +73,8 @@ private:
     QWidget* window_;
     Watchlist watchlist_;
     ChangeAlerts changes_;
-    AlertOnsets onsets_;
+    // After changes_, which its change rule reads.
+    AlertEngine alerts_;
     QuoteListCtrl* list_;
     std::array<OwnerDrawButton*, 6> commands_{};
-    AlertPopups* alerts_;
 };

@@ -319,6 +319,7 @@ private Q_SLOTS:
 
         CommandButton(AnalysisDialog::kTableImport)->click();
         QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText(), QStringLiteral("处理完成"));
+        QVERIFY(messages_->texts.isEmpty());  // nothing to shrink: no question
         QCOMPARE(reloads_, 1);
         QCOMPARE(home_->Read("data/gpid.dat"), "SH600000\t" + Gbk("浦发银行") + "\t" + Gbk("银行") +
                                                    "\t\r\nSZ000001\t" + Gbk("浦发银行") + "\t" +
@@ -329,6 +330,43 @@ private Q_SLOTS:
         QTRY_VERIFY(Child<QPlainTextEdit>("result")->toPlainText() != QStringLiteral("处理完成"));
         QCOMPARE(reloads_, 1);
         QVERIFY(home_->Read("data/gpid.dat").starts_with("SH600000"));
+    }
+
+    // Under half the stocks of the list: the user is asked, No keeps the list;
+    // Yes replaces it, keeps the old one beside it and tells that the update
+    // server's list comes back at the next start.
+    void asksBeforeATableShrinksTheList() {
+        std::string list;
+        for (int i = 0; i < 5; ++i) list += "sh60000" + std::to_string(i) + "\tN\t\r\n";
+        home_->Write("data/gpid.dat", list);
+        home_->Write("data/main.htm", "[FILE_LIST_BEGIN]\r\n" + std::string(32, 'a') +
+                                          " data/gpid.dat http://h/gpid.zip\r\n");
+        const std::string row = "\tn\tx\t10\t4\tx\t3\t" + Gbk("银行") + "\t8\t9\t6\r\n";
+        home_->Write("thsdata/Table_20261216.txt", "SH600000" + row + "SZ000001" + row);
+        Open();
+        Child<QLineEdit>("date")->setText(kDate);
+        auto* result = Child<QPlainTextEdit>("result");
+
+        messages_->answer = false;
+        CommandButton(AnalysisDialog::kTableImport)->click();
+        QTRY_COMPARE(result->toPlainText(), QStringLiteral("data/gpid.dat 未改变"));
+        QCOMPARE(messages_->texts,
+                 QStringList{"表中只有2只股票, 现在的股票列表(data/gpid.dat)有5只。"
+                             "仍要用它替换股票列表吗? 原文件会保留为 data/gpid.dat.bak。"});
+        QCOMPARE(home_->Read("data/gpid.dat"), list);
+        QVERIFY(!fs::exists(*home_ / "data/gpid.dat.bak"));
+        QCOMPARE(reloads_, 0);
+
+        messages_->answer = true;
+        CommandButton(AnalysisDialog::kTableImport)->click();
+        QTRY_VERIFY(result->toPlainText().startsWith(QStringLiteral("处理完成")));
+        QCOMPARE(result->toPlainText(),
+                 QStringLiteral("处理完成\n更新列表(data/main.htm)含有 data/gpid.dat: "
+                                "下次启动时更新服务器的股票列表将替换导入的列表。"));
+        QCOMPARE(messages_->texts.size(), 2);
+        QCOMPARE(reloads_, 1);
+        QCOMPARE(home_->Read("data/gpid.dat.bak"), list);
+        QVERIFY(home_->Read("data/gpid.dat").starts_with("SH600000\tn\t"));
     }
 
     void opensDetailWindowsAndMovesThroughTheStocks() {

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/gbk_text.h"
+#include "common/md5.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -74,40 +76,113 @@ TEST(TableRowTest, TheScreeningKeepsRowsByTheirColumns) {
 
 class TableImportTest : public ::testing::Test {
 protected:
+    // count lines of a table (codes SH600000 onwards) or a directory file.
+    static std::string Lines(int count, bool table) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            const std::string code = "SH" + std::to_string(600000 + i);
+            text += table ? Row(code, "n", "1", "3", "9", "6") : code + "\tN\t\r\n";
+        }
+        return text;
+    }
+    TableImportPlan Plan(int tableRows) {
+        return PlanTableImport(folder_.Write("t.txt", Lines(tableRows, true)), target_);
+    }
+
     TempFolder folder_;
     const std::string target_ = folder_ / "data/gpid.dat";
 };
 
-TEST_F(TableImportTest, WritesTheDirectoryFileOfTheStockRows) {
+TEST_F(TableImportTest, WritesTheDirectoryFileOfTheStockRowsAndKeepsThePreviousOne) {
     const std::string table =
         folder_.Write("thsdata/Table_20261216.txt",
                       Gbk("代码\t名称\r\n") + Row("SH600000", Gbk("浦发银行"), "1", "3", "9", "6") +
                           "total\t2\r\n" + Row("SZ000001", Gbk("平安银行"), "1", "3", "9", "6"));
     EXPECT_EQ(TablePath(folder_.Path(), "20261216"), table);
-    ASSERT_EQ(ImportTable(table, target_), TableImport::kDone);
-    EXPECT_EQ(folder_.Read("data/gpid.dat"), "SH600000\t" + Gbk("浦发银行") + "\t" + Gbk("银行") +
-                                                 "\t\r\nSZ000001\t" + Gbk("平安银行") + "\t" +
-                                                 Gbk("银行") + "\t\r\n");
+    const TableImportPlan plan = PlanTableImport(table, target_);
+    EXPECT_EQ(plan.currentStocks, 0);
+    ASSERT_EQ(ImportTable(plan.rows, target_), TableImport::kDone);
+    const std::string written = "SH600000\t" + Gbk("浦发银行") + "\t" + Gbk("银行") +
+                                "\t\r\nSZ000001\t" + Gbk("平安银行") + "\t" + Gbk("银行") +
+                                "\t\r\n";
+    EXPECT_EQ(folder_.Read("data/gpid.dat"), written);
+    EXPECT_FALSE(std::filesystem::exists(DirectoryBackupPath(target_))) << "there was none";
     StockDirectory directory;
     ASSERT_EQ(directory.Load(target_), 2);
     EXPECT_EQ(directory.EntryAt(1).code, "sz000001");
     EXPECT_EQ(directory.EntryAt(1).industry, Gbk("银行"));
+
+    // The file replaced is kept beside, byte for byte.
+    ASSERT_EQ(ImportTable(Plan(3).rows, target_), TableImport::kDone);
+    EXPECT_EQ(DirectoryBackupPath(target_), folder_ / "data/gpid.dat.bak");
+    EXPECT_EQ(folder_.Read("data/gpid.dat.bak"), written);
+    EXPECT_EQ(StockDirectory().Load(target_), 3);
+}
+
+TEST_F(TableImportTest, ATableOfUnderHalfTheStocksShrinksTheList) {
+    folder_.Write("data/gpid.dat", Lines(10, false) + "\r\n\r\n");
+    const struct {
+        int tableRows;
+        bool shrinks;
+    } cases[] = {{0, false}, {1, true}, {4, true}, {5, false}, {20, false}};
+    for (const auto& c : cases) {
+        const TableImportPlan plan = Plan(c.tableRows);
+        EXPECT_EQ(plan.currentStocks, 10) << "blank lines are no stocks";
+        EXPECT_EQ(plan.rows.size(), static_cast<std::size_t>(c.tableRows));
+        EXPECT_EQ(plan.Shrinks(), c.shrinks) << c.tableRows;
+    }
 }
 
 TEST_F(TableImportTest, AMissingOrEmptyTableLeavesTheDirectoryFile) {
     folder_.Write("data/gpid.dat", "SH600000\tname\t\r\n");
-    EXPECT_EQ(ImportTable(folder_ / "thsdata/none.txt", target_), TableImport::kNoRows);
-    EXPECT_EQ(ImportTable(folder_.Write("t.txt", Gbk("代码\t名称\r\n")), target_),
+    EXPECT_EQ(ImportTable(PlanTableImport(folder_ / "thsdata/none.txt", target_).rows, target_),
+              TableImport::kNoRows);
+    EXPECT_EQ(ImportTable(ReadTableRows(folder_.Write("t.txt", Gbk("代码\t名称\r\n"))), target_),
               TableImport::kNoRows);
     EXPECT_EQ(folder_.Read("data/gpid.dat"), "SH600000\tname\t\r\n");
+    EXPECT_FALSE(std::filesystem::exists(DirectoryBackupPath(target_)));
 }
 
-TEST_F(TableImportTest, AReadOnlyDirectoryFileIsLeftAlone) {
+TEST_F(TableImportTest, AFileThatCannotBeWrittenOrKeptIsLeftAlone) {
     folder_.Write("data/gpid.dat", "SH600000\tname\t\r\n");
     ASSERT_EQ(chmod(target_.c_str(), 0444), 0);
-    const std::string table = folder_.Write("t.txt", Row("SZ000001", "n", "1", "3", "9", "6"));
-    EXPECT_EQ(ImportTable(table, target_), TableImport::kReadOnly);
+    EXPECT_EQ(ImportTable(Plan(1).rows, target_), TableImport::kReadOnly);
     EXPECT_EQ(folder_.Read("data/gpid.dat"), "SH600000\tname\t\r\n");
+
+    ASSERT_EQ(chmod(target_.c_str(), 0644), 0);
+    folder_.Write("data/gpid.dat.bak", "older");
+    ASSERT_EQ(chmod(DirectoryBackupPath(target_).c_str(), 0444), 0);
+    EXPECT_EQ(ImportTable(Plan(1).rows, target_), TableImport::kCannotWrite);
+    EXPECT_EQ(folder_.Read("data/gpid.dat"), "SH600000\tname\t\r\n");
+    EXPECT_EQ(folder_.Read("data/gpid.dat.bak"), "older");
+}
+
+// The launcher brings back the update server's file at its next start when
+// the stored update list names it with another digest.
+TEST_F(TableImportTest, TheUpdateListTellsWhetherTheImportWillBeReplaced) {
+    const std::string imported = "SH600000\tname\t\r\n";
+    folder_.Write("data/gpid.dat", imported);
+    const std::string same = Md5::HexOf(imported), other(32, 'a');
+    const struct {
+        const char* what;
+        std::string page;
+        bool replaces;
+    } cases[] = {
+        {"no settings page", "", false},
+        {"listed with another digest",
+         "x\r\n[FILE_LIST_BEGIN]\r\n" + other + " data\\gpid.dat http://h/g.zip\r\n", true},
+        {"listed with its digest", "[FILE_LIST_BEGIN]\r\n" + same + " data/gpid.dat http://h/g\r\n",
+         false},
+        {"other files only", "[FILE_LIST_BEGIN]\r\n" + other + " gplist.ini http://h/l\r\n", false},
+        {"after the list's end",
+         "[FILE_LIST_BEGIN]\r\n[FILE_LIST_END]\r\n" + other + " data/gpid.dat http://h/g\r\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(folder_ / "data/main.htm");
+        if (!c.page.empty()) folder_.Write("data/main.htm", c.page);
+        EXPECT_EQ(UpdateListReplaces(folder_.Path(), "data/gpid.dat"), c.replaces) << c.what;
+    }
 }
 
 }  // namespace

@@ -73,6 +73,33 @@ TEST(PlaceMainWindowTest, UnusableRectanglesGiveWayToTheScreen) {
     }
 }
 
+// Under a panel of 32 pixels at the top, with a title bar of 30 and borders
+// of 2: the client rectangle and its frame end up inside the available area.
+TEST(PlaceMainWindowTest, TheWindowAndItsFrameFitTheAvailableArea) {
+    const WindowRect area{0, 32, 1920, 1080};
+    const FrameMargins frame{2, 30, 2, 2};
+    struct Case {
+        WindowRect client, fitted;
+    };
+    const Case cases[] = {
+        {{100, 100, 900, 700}, {100, 100, 900, 700}},        // fits: stays
+        {{2, 62, 1918, 1078}, {2, 62, 1918, 1078}},          // fits exactly
+        {{0, 0, 1905, 1041}, {2, 62, 1907, 1078}},           // the default: down, lower
+        {{100, 50, 900, 650}, {100, 62, 900, 662}},          // under the panel: moved down
+        {{1500, 600, 2300, 1000}, {1118, 600, 1918, 1000}},  // past the right: moved left
+        {{-15, -15, 500, 400}, {2, 62, 517, 477}},           // off the top left: moved in
+        {{0, 100, 3000, 2000}, {2, 62, 1918, 1078}},         // larger than the area: shrunk
+    };
+    for (const Case& c : cases) {
+        const WindowRect fitted = FitIntoArea(c.client, frame, area);
+        EXPECT_EQ(fitted, c.fitted) << c.client.left << "," << c.client.top << "," << c.client.right
+                                    << "," << c.client.bottom << " -> " << fitted.left << ","
+                                    << fitted.top << "," << fitted.right << "," << fitted.bottom;
+    }
+    // Without a frame (not known yet, or none) the client rectangle alone fits.
+    EXPECT_EQ(FitIntoArea({0, 0, 1905, 1041}, {}, area), (WindowRect{0, 32, 1905, 1073}));
+}
+
 TEST_F(DisplaySettingsTest, UserOptionsRoundTripWithDefaultsAndBounds) {
     EXPECT_EQ(ReadUserOptions(), UserOptions{});
     ASSERT_TRUE(WriteUserOptions({false, true, 30}));
@@ -86,4 +113,24 @@ TEST_F(DisplaySettingsTest, UserOptionsRoundTripWithDefaultsAndBounds) {
         EXPECT_EQ(ReadUserOptions().pollSeconds, c.read) << c.seconds;
         EXPECT_TRUE(ReadUserOptions().notify);
     }
+}
+
+// The options of several parts share data/quovix.ini: each write changes its
+// own keys and keeps the others, whatever else the file holds.
+TEST_F(DisplaySettingsTest, OptionWritesKeepEachOthersKeys) {
+    EXPECT_EQ(ReadTradeFeeOptions(), TradeFeeOptions{});
+    folder_.Write("data/quovix.ini", "// mine\r\n[OTHER]\r\nkept\r\n[COMMISSION_MINIMUM]\r\n");
+    ASSERT_TRUE(WriteTradeFeeOptions({0.00854, 0, 0.1, 0.002}));
+    ASSERT_TRUE(WriteUserOptions({false, false, 20}));
+    ASSERT_TRUE(WriteUserOption("[LIST_COLUMNS]", "cost|"));
+    EXPECT_EQ(ReadTradeFeeOptions(), (TradeFeeOptions{0.00854, 0, 0.1, 0.002}));
+    EXPECT_EQ(ReadUserOptions(), (UserOptions{false, false, 20}));
+    EXPECT_EQ(ReadUserOption("[LIST_COLUMNS]"), "cost|");
+    EXPECT_EQ(folder_.Read("data/quovix.ini"),
+              "// mine\r\n[OTHER]\r\nkept\r\n[COMMISSION_MINIMUM]\r\n0\r\n"
+              "[COMMISSION_PERCENT]\r\n0.00854\r\n[STAMP_DUTY_PERCENT]\r\n0.1\r\n"
+              "[TRANSFER_FEE_PERCENT]\r\n0.002\r\n[NOTIFY]\r\n0\r\n[ALERT_SOUND]\r\n0\r\n"
+              "[POLL_SECONDS]\r\n20\r\n[LIST_COLUMNS]\r\ncost|\r\n");
+    folder_.Write("data/quovix.ini", "[STAMP_DUTY_PERCENT]\r\n-1\r\n");
+    EXPECT_EQ(ReadTradeFeeOptions().stampDutyPercent, 0);
 }

@@ -30,7 +30,7 @@ protected:
                                            "\r\n[QUOTE_REFERER]\r\nhttp://referer.test/\r\n");
     }
     ChartPictureDownload::Done Keep() {
-        return [this](std::string bytes) {
+        return [this](int /*request*/, std::string bytes) {
             {
                 std::lock_guard lock(mutex_);
                 answer_ = std::move(bytes);
@@ -58,8 +58,8 @@ TEST_F(ChartPictureDownloadTest, FetchesThePictureAsBytesWithTheReferer) {
     const std::string picture("GIF89a\x01\x00\x00\x00;", 11);
     server.Serve("/newchart/weekly/n/sh600000.gif", picture, 200, "image/gif");
     UseServer(server);
-    ChartPictureDownload download;
-    download.Start(ChartKind::Weekly, "sh600000", Keep());
+    ChartPictureDownload download({}, Keep());
+    download.Start(ChartKind::Weekly, "sh600000");
     EXPECT_EQ(Wait(), picture);
     ASSERT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(server.Requests()[0].referer, "http://referer.test/");
@@ -70,8 +70,8 @@ TEST_F(ChartPictureDownloadTest, AFailedFetchGivesNoBytesAndAStopGivesNoAnswer) 
         TestHttpServer gone;
         UseServer(gone);
     }
-    ChartPictureDownload download;
-    download.Start(ChartKind::Daily, "sh600000", Keep());
+    ChartPictureDownload download({}, Keep());
+    download.Start(ChartKind::Daily, "sh600000");
     EXPECT_EQ(Wait(), "");
 
     const OnlyTheStopIsPrompt bounds;
@@ -79,7 +79,7 @@ TEST_F(ChartPictureDownloadTest, AFailedFetchGivesNoBytesAndAStopGivesNoAnswer) 
     stalling.ServeStall("/newchart/daily/n/sh600000.gif");
     UseServer(stalling);
     answer_.reset();
-    download.Start(ChartKind::Daily, "sh600000", Keep());
+    download.Start(ChartKind::Daily, "sh600000");
     for (int i = 0; i < 3000 && stalling.RequestCount() == 0; ++i)
         std::this_thread::sleep_for(10ms);
     ASSERT_EQ(stalling.RequestCount(), 1u);

@@ -6,6 +6,7 @@
 // and the public services standing in for a settings page without templates.
 #include "detail_window/stock_detail_window.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -244,6 +245,27 @@ private Q_SLOTS:
         QCOMPARE(windows_->OpenWindows().size(), std::size_t{2});
         first->findChild<OwnerDrawButton*>("addButton")->click();
         QCOMPARE(added_, std::vector<std::string>{"sh600000"});
+    }
+
+    // A right click offers "记一笔交易..." for the window's stock; an index
+    // has no trades.
+    void aRightClickRecordsATrade() {
+        std::vector<std::string> traded;
+        windows_->SetRecordTrade([&](const std::string& code) { traded.push_back(code); });
+        for (const char* code : {"sz000001", "sh000001"}) {
+            StockDetailWindow* window = Open(code);
+            QTimer::singleShot(0, [] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    QCOMPARE(menu->actions().at(0)->text(), QString("记一笔交易..."));
+                    menu->actions().at(0)->trigger();
+                    menu->close();
+                }
+            });
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(100, 100),
+                                    window->mapToGlobal(QPoint(100, 100)));
+            QApplication::sendEvent(window, &click);
+        }
+        QCOMPARE(traded, std::vector<std::string>{"sz000001"});
     }
 
     void theWheelMovesThroughTheOpenersList() {

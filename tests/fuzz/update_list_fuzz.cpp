@@ -2,7 +2,7 @@
 // sends; every path in it must stay inside the program folder.
 #include <filesystem>
 
-#include "launcher/update_list.h"
+#include "common/update_list.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -3,8 +3,12 @@
 // step in MainProgramSteps.
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 
 #include "tests/integration/driver_widgets.h"
@@ -26,6 +30,7 @@ constexpr int kFilledChartColumns = 100;
 constexpr QPoint kHallTab{128, 11};
 constexpr QPoint kSettingsTab{211, 11};
 constexpr QPoint kAlertLogTab{397, 11};
+constexpr QPoint kHoldingsTab{470, 11};
 // The hall lists the whole market (about 5,400 stocks) once its pass is done.
 constexpr int kWholeMarketRows = 5000;
 
@@ -156,6 +161,52 @@ std::vector<DriverStep> MainProgramSteps() {
              QWidget* log = VisibleWindow("AlertLogWindow");
              Grab(log, "alert_log");
              return QString::number(log->findChild<QAbstractItemView*>()->model()->rowCount());
+         }},
+        // A trade from the watchlist's menu, then the holdings tab shows it.
+        {"trade-menu",
+         [] {
+             QAbstractItemView* list = Watchlist();
+             const int row = RowWith(list, QStringLiteral("代码"), kStockCode);
+             const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
+             QMetaObject::invokeMethod(
+                 list, [list, at] { Q_EMIT list->customContextMenuRequested(at); },
+                 Qt::QueuedConnection);
+         },
+         [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+         [] {
+             // Chosen as a user does, so the menu goes before its entry acts.
+             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             QAction* record = menu->actions().value(0);
+             menu->setActiveAction(record);
+             QCoreApplication::postEvent(
+                 menu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+             return record->text();
+         }},
+        {"trade-dialog",
+         {},
+         [] { return VisibleWindow("TradeDialog") != nullptr; },
+         [] {
+             QWidget* dialog = VisibleWindow("TradeDialog");
+             TypeInto(dialog, "price", QStringLiteral("10"));
+             TypeInto(dialog, "quantity", QStringLiteral("1000"));
+             dialog->findChild<QAbstractButton*>("computeFee")->click();
+             Grab(dialog, "trade_dialog");
+             ClickLater(ButtonWithText(dialog, QStringLiteral("确定")));
+             return dialog->findChild<QLineEdit*>("fee")->text();
+         }},
+        {"holdings", [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kHoldingsTab); },
+         [] {
+             QWidget* tab = ChildOfClass(MainWindow(), "HoldingsTab");
+             const auto* positions =
+                 tab != nullptr ? tab->findChild<QAbstractItemView*>("positions") : nullptr;
+             return positions != nullptr && tab->isVisible() && positions->model()->rowCount() == 1;
+         },
+         [] {
+             Grab(MainWindow(), "holdings");
+             auto* positions = ChildOfClass(MainWindow(), "HoldingsTab")
+                                   ->findChild<QAbstractItemView*>("positions");
+             return CellText(positions, 0, QStringLiteral("代码")) + " " +
+                    CellText(positions, 0, QStringLiteral("持仓"));
          }},
     };
 }

@@ -1,4 +1,4 @@
-#include "launcher/update_list.h"
+#include "common/update_list.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

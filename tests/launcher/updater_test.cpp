@@ -96,7 +96,7 @@ protected:
         home.Write("data/config.ini", "[UPDATE_SERVER]\n" + updateServer + "\n");
         if (!std::filesystem::exists(home / "data/main.htm")) home.Write("data/main.htm", kOldPage);
         RecordingView view;
-        Updater(view, {}).Run();
+        Updater({}, view, {}).Run();
         return view.Texts();
     }
     // Targets of the requests from the first-th on, the settings page's left out.
@@ -286,7 +286,7 @@ TEST_F(UpdaterTest, MakesARelativeWorkingFolderCurrent) {
     parent.Write("profile/data/config.ini", "[UPDATE_SERVER]\n" + server_.Url("") + "\n");
     SetPage("page\r\n[HTML_END]\r\n");
     RecordingView view;
-    Updater(view, {}).Run();
+    Updater({}, view, {}).Run();
     EXPECT_EQ(std::filesystem::current_path().string() + "/", parent / "profile/");
     EXPECT_EQ(parent.Read("profile/data/main.htm"), "page\r\n[HTML_END]\r\n");
 }
@@ -298,7 +298,7 @@ TEST_F(UpdaterTest, WorkerReportsTheEndOrIsStoppedWithoutIt) {
     SetPage("[HTML_END]\r\n");
     RecordingView view;
     {
-        UpdateWorker worker(view);
+        UpdateWorker worker({}, view);
         worker.Start();
         ASSERT_TRUE(Eventually([&] { return view.finished == 1; }));
     }
@@ -306,7 +306,7 @@ TEST_F(UpdaterTest, WorkerReportsTheEndOrIsStoppedWithoutIt) {
     server_.ServeStall("/stall/qvstart/main.asp");
     home.Write("data/config.ini", "[UPDATE_SERVER]\n" + server_.Url("/stall") + "\n");
     {
-        UpdateWorker worker(view);
+        UpdateWorker worker({}, view);
         worker.Start();
         ASSERT_TRUE(Eventually([&] {
             return server_.RequestCount() > 0 &&
@@ -340,7 +340,7 @@ TEST_F(UpdaterTest, APageTakenDuringAStopIsNotStored) {
     home.Write("data/config.ini", "[UPDATE_SERVER]\n" + server.Url("") + "\n");
     RecordingView view;
     {
-        UpdateWorker worker(view);
+        UpdateWorker worker({}, view);
         worker.Start();
         ASSERT_TRUE(Eventually([&] { return written.load(); }));
         worker.Stop();  // the user closes the splash now
@@ -402,7 +402,7 @@ TEST_F(UpdaterTest, AStopRequestEndsTheUpdateAtOnceWhateverTheServerDoes) {
             home.Write("data/config.ini", "[UPDATE_SERVER]\n" + server.Url("") + "\n");
             home.Write("data/gpid.dat", "old");
             RecordingView view;
-            UpdateWorker worker(view);
+            UpdateWorker worker({}, view);
             worker.Start();
             ASSERT_TRUE(Eventually([&] {
                 return server.RequestCount() > 0 && server.Requests().back().path == slowPath;

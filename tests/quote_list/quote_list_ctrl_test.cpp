@@ -4,10 +4,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSignalSpy>
 
 #include "base/gbk_text.h"
+#include "base/user_options.h"
 #include "tests/support/widget_test_main.h"
+#include "tests/support/working_folder.h"
 
 namespace {
 
@@ -243,6 +246,41 @@ private Q_SLOTS:
         model.ShowRows({2, 0, 1});
         model.MoveEmptyRowsToEnd(kColHigh);
         QCOMPARE(Column(*list_, kColCode), (QStringList{"sh600000", "sz000001", "sz000002"}));
+    }
+
+    // The header's menu shows and hides the optional columns; the choice is
+    // kept in the list's own setting and read at the next start.
+    void optionalColumnsFromTheHeaderMenu() {
+        WorkingFolder home;
+        home.Write("data/quovix.ini", "[POLL_SECONDS]\r\n20\r\n");
+        QuoteRowTable table(kWatchlistColumns, WatchlistOptionalColumns());
+        QuoteListCtrl list(kColumns, table, QuoteListCtrl::kWatchlistRowHeight);
+        list.KeepOptionalColumnsIn("[LIST_COLUMNS]");
+        const int shares = kWatchlistColumns, profit = kWatchlistColumns + 3;
+        QCOMPARE(list.Model().headerData(profit, Qt::Horizontal).toString(), QString("持仓盈亏"));
+        QVERIFY(list.horizontalHeader()->isSectionHidden(shares));
+        QVERIFY(!list.horizontalHeader()->isSectionHidden(kColIndustry));
+
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            QCOMPARE(menu->actions().size(), 4);
+            QCOMPARE(menu->actions()[3]->text(), QString("持仓盈亏"));
+            menu->actions()[3]->trigger();
+            menu->close();
+        });
+        Q_EMIT list.horizontalHeader()->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(list.OptionalColumnShown(profit));
+        QVERIFY(!list.OptionalColumnShown(shares));
+        QCOMPARE(QString::fromStdString(ReadUserOption("[LIST_COLUMNS]")),
+                 QString("holding_profit|"));
+        QCOMPARE(QString::fromStdString(ReadUserOption("[POLL_SECONDS]")), QString("20"));
+
+        QuoteListCtrl again(kColumns, table, QuoteListCtrl::kWatchlistRowHeight);
+        again.KeepOptionalColumnsIn("[LIST_COLUMNS]");
+        QVERIFY(again.OptionalColumnShown(profit));
+        again.ShowOptionalColumn(profit, false);
+        QCOMPARE(QString::fromStdString(ReadUserOption("[LIST_COLUMNS]")), QString("|"));
     }
 
 private:

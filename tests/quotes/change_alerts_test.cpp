@@ -4,7 +4,6 @@
 
 #include "base/gbk_text.h"
 #include "quotes/alert_log.h"
-#include "quotes/price_alert.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -34,7 +33,7 @@ TEST(ChangeAlertsTest, TheDaysChangeReachesItsLimitsExactly) {
         {{5, 3}, 10.00, 0.00, AlertKind::kNone},  // no price yet
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ChangeLimitReached(c.limits, Quote(c.prevClose, c.price)), c.kind)
+        EXPECT_EQ(ChangeLimitReached(c.limits, Quote(c.prevClose, c.price)).kind, c.kind)
             << c.prevClose << " -> " << c.price;
     }
 }
@@ -59,21 +58,6 @@ TEST(ChangeAlertsTest, TheFileKeepsLimitsOnAndSkipsWhatIsNotALine) {
     EXPECT_EQ(read.Of("sz300750"), (ChangeLimits{0, 7}));
     EXPECT_FALSE(read.Of("garbage").Any());
     EXPECT_FALSE(read.Of("sz000009").Any());
-}
-
-// A row staying at its limit is told once; leaving and reaching it again, or
-// reaching another limit, is told again.
-TEST(AlertOnsetsTest, AnAlertIsToldWhenItStarts) {
-    AlertOnsets onsets;
-    const std::string entry = "sh600000#a#9.00#11.00#";
-    const struct {
-        AlertKind kind;
-        bool told;
-    } steps[] = {{AlertKind::kNone, false}, {AlertKind::kUpper, true}, {AlertKind::kUpper, false},
-                 {AlertKind::kNone, false}, {AlertKind::kUpper, true}, {AlertKind::kRise, true},
-                 {AlertKind::kLower, true}};
-    for (const auto& step : steps) EXPECT_EQ(onsets.Onset(entry, step.kind), step.told);
-    EXPECT_TRUE(onsets.Onset("sz000001#b", AlertKind::kFall)) << "each entry on its own";
 }
 
 TEST(AlertLogTest, EachAlertIsALineOfItsChinaDay) {

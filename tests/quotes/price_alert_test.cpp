@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,14 @@
 namespace {
 
 // The main window's side of a quote, done at once (the window posts it to its
-// GUI thread first): the rows of the code are updated and evaluated.
-class AlertingRows : public QuoteListener {
+// GUI thread first): the rows of the code are updated and their price limits
+// applied; a firing raises the popup's pending alert.
+class AlertingRows : public QuoteListener, public AlertOutput {
 public:
-    AlertingRows() { quotes.SetQuoteListener(this); }
+    AlertingRows() {
+        quotes.SetQuoteListener(this);
+        engine.AddRule(std::make_unique<PriceLimitRule>());
+    }
     ~AlertingRows() override { quotes.SetQuoteListener(nullptr); }
 
     void AddRow(const std::string& entry) {
@@ -33,15 +38,19 @@ public:
     }
 
     void OnQuoteStored(const std::string& code, const MinuteSeries& series) override {
-        const QuoteRowsUpdate update = UpdateQuoteRows(
-            rows, code, series.slots[static_cast<std::size_t>(series.current)], alerts);
-        alertRaised = alertRaised || update.alertRaised;
+        UpdateQuoteRows(rows, code, series.slots[static_cast<std::size_t>(series.current)],
+                        &engine);
     }
     void OnPollStatus(const std::string&) override {}
+    void Fire(const AlertFiring& firing) override {
+        alerts.Raise(firing.event.entry);
+        alertRaised = true;
+    }
 
     QuoteManager quotes;
     QuoteRowTable rows{kWatchlistColumns};
     PriceAlerts alerts;
+    AlertEngine engine{*this};
     bool alertRaised = false;
 };
 
@@ -133,14 +142,12 @@ TEST(PriceAlertTest, AClosedPopupOpensAgainOnTheNextCycle) {
 
 TEST(PriceAlertTest, AFullTableStillShowsTheAlert) {
     PriceAlerts alerts;
-    StockQuote quote;
-    quote.price = 1;
     for (int i = 0; i < PriceAlerts::kTableSize; ++i) {
-        ASSERT_TRUE(alerts.Evaluate("sh600000#n#0.00#0.50#" + std::to_string(i), quote));
+        alerts.Raise("sh600000#n#0.00#0.50#" + std::to_string(i));
         ASSERT_EQ(alerts.PlacePending(100 + i).slot, i);
     }
     EXPECT_EQ(alerts.ShownAt(7), 107);
-    alerts.Evaluate("sz000001#n#0.00#0.50#", quote);
+    alerts.Raise("sz000001#n#0.00#0.50#");
     const PriceAlerts::Placement shown = alerts.PlacePending(0);
     EXPECT_EQ(shown.kind, PriceAlerts::Placement::kUnrecorded);
     EXPECT_EQ(shown.entry, "sz000001#n#0.00#0.50#");

@@ -38,8 +38,8 @@ public:
         Add(windowFlags_, std::to_string(flag));
     }
     void OnPollCycle(const PollCycle& cycle) override {
-        Add(cycles_,
-            std::string(cycle.asked ? "asked" : "rested") + (cycle.answered ? " answered" : ""));
+        Add(cycles_, std::string(cycle.asked ? "asked" : "rested") +
+                         (cycle.answered ? " answered " + cycle.pricesTime : ""));
     }
 
     std::vector<std::string> Quotes() const { return Copy(quotes_); }
@@ -208,7 +208,8 @@ TEST_F(PollTest, OutsideTradingHoursAnAnswerWithoutWholeQuotesKeepsThePollAsking
 }
 
 // Only quotes make a cycle answered: an error page or garbage leaves the
-// prices as old as they were, and the window must be able to say so.
+// prices as old as they were, and the window must be able to say so. An
+// answered cycle tells the time of its quotes, not the clock's (10:05:07).
 TEST_F(PollTest, ACycleIsAnsweredOnlyWhenQuotesArrive) {
     quotes.AppendToPollList("sh600000");
     quotes.Follow("sh600000", nullptr);
@@ -222,7 +223,7 @@ TEST_F(PollTest, ACycleIsAnsweredOnlyWhenQuotesArrive) {
         Poll(1500ms).RunCycle({});
     }
     EXPECT_EQ(recorder.Cycles(),
-              (std::vector<std::string>{"asked answered", "asked", "asked", "asked"}));
+              (std::vector<std::string>{"asked answered 10:15:30", "asked", "asked", "asked"}));
 }
 
 // Windows come and go while the poll dispatches: after Detach the poll never

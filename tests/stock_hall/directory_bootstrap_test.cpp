@@ -12,8 +12,8 @@
 
 #include "base/gbk_text.h"
 #include "quotes/stock_directory.h"
-#include "tests/stock_hall/held_answers.h"
 #include "tests/support/market_process.h"
+#include "tests/support/quote_routes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/wait.h"
@@ -74,7 +74,7 @@ TEST(DirectoryBootstrapTest, BuildsTheMarketsDirectoryFromItsQuotes) {
     ASSERT_TRUE(service.Started());
     BootstrapSettings settings;
     settings.path = folder / "data/gpid.dat";
-    settings.serviceRoot = service.Base();
+    settings.pass.serviceRoot = service.Base();
     RecordingListener listener;
     const BootstrapResult result = BuildDirectory(settings, &listener);
     EXPECT_EQ(result.status, BootstrapResult::kDone);
@@ -112,7 +112,7 @@ TEST(DirectoryBootstrapTest, WithoutAnAnswerForEveryRequestNothingIsWritten) {
         TempFolder folder;
         BootstrapSettings settings;
         settings.path = folder.Write("data/gpid.dat", "previous");
-        settings.serviceRoot = root;
+        settings.pass.serviceRoot = root;
         const BootstrapResult result = BuildDirectory(settings, nullptr);
         EXPECT_EQ(result.status, BootstrapResult::kNoAnswer);
         EXPECT_EQ(result.stocks, 0);
@@ -126,7 +126,7 @@ TEST(DirectoryBootstrapTest, AStopEndsTheRunAtOnceWithoutAWord) {
     TempFolder folder;
     BootstrapSettings settings;
     settings.path = folder / "data/gpid.dat";
-    settings.serviceRoot = server.Url("");
+    settings.pass.serviceRoot = server.Url("");
     RecordingListener listener;
     DirectoryBootstrap bootstrap(settings, listener);
     bootstrap.Start();

@@ -37,21 +37,4 @@ TEST(HallListsTest, ChangeChoicesRunFromMinusTenToTenPercent) {
     EXPECT_EQ(choices.back(), "10%");
 }
 
-TEST(HallListsTest, TheWheelStepsOneRowAndStopsAtBothEnds) {
-    const struct {
-        int selected, rows, wheel;
-        WheelStep::Stop stop;
-        int row;
-    } cases[] = {
-        {3, 10, 120, WheelStep::kMoved, 2},  {3, 10, -120, WheelStep::kMoved, 4},
-        {3, 10, 0, WheelStep::kMoved, 3},    {0, 10, 120, WheelStep::kAtFirst, -1},
-        {9, 10, -1, WheelStep::kAtLast, -1}, {-1, 10, 120, WheelStep::kNoSelection, -1},
-    };
-    for (const auto& c : cases) {
-        const WheelStep step = StepInList(c.selected, c.rows, c.wheel);
-        EXPECT_EQ(step.stop, c.stop) << c.selected << " " << c.wheel;
-        EXPECT_EQ(step.row, c.row) << c.selected << " " << c.wheel;
-    }
-}
-
 }  // namespace

@@ -21,7 +21,7 @@ TEST(HallTableTest, AnAnswerGivesARecordForEveryNamedStockInOrder) {
                                "var hq_str_sys_auth=\"FAILED\";\n" +
                                QuoteLine("sh600000", "14:59:58", 10.5) + "\r\n" +
                                QuoteLine("sz300999", "14:59:58", 3) + "\n";
-    const std::vector<HallRecord> records = HallRecordsOf(answer, directory);
+    const std::vector<HallRecord> records = HallRecordsOf(answer, *directory.Content());
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].code, "sz000002");
     EXPECT_EQ(records[0].industry, "") << "its directory entry has none";
@@ -42,9 +42,12 @@ TEST(HallTableTest, RowsShowFiguresOnlyForStocksThatTraded) {
     traded.amount = 10234;
     HallRecord halted = Record("sz000002", "万科Ａ", 0, 7.2, 0);
     HallRecord noPreviousClose = Record("sh688999", "新股", 30, 0, 31);
-    const HallTable table = TableOf({traded, halted, noPreviousClose});
+    HallRecord index = Record("sh000001", "上证指数", 3239.48, 3276.76, 3288.39);
+    index.volume = 1150;
+    index.amount = 13225;
+    const HallTable table = TableOf({traded, halted, noPreviousClose, index});
     const QuoteRowTable& rows = table.Rows();
-    ASSERT_EQ(rows.RowCount(), 3);
+    ASSERT_EQ(rows.RowCount(), 4);
     const std::vector<std::string> expected = {" ",     "sh600000",  "sh600000#" + Gbk("浦发银行"),
                                                "10.50", "5.00",      "10.00",
                                                "10.80", "9.96",      "10.23",
@@ -59,6 +62,8 @@ TEST(HallTableTest, RowsShowFiguresOnlyForStocksThatTraded) {
     EXPECT_EQ(rows.Text(2, kColChange), "") << "no change without a previous close";
     EXPECT_EQ(rows.Text(2, kColPrice), "30.00");
     EXPECT_EQ(rows.Text(2, kColAverage), "") << "no average without a volume";
+    EXPECT_EQ(rows.Text(3, kColPrice), "3239.48");
+    EXPECT_EQ(rows.Text(3, kColAverage), "") << "an index's amount over its volume is no price";
 }
 
 }  // namespace

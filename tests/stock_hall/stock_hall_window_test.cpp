@@ -341,6 +341,26 @@ private Q_SLOTS:
             QCOMPARE(model.Text(row, kColPrice), std::string("2.22"));
     }
 
+    // After the directory is loaded again (a table import), the categories
+    // are its industries and a new pass lists its stocks with them.
+    void aReloadedDirectoryBringsItsCategoriesAndIndustries() {
+        auto hall = FilledHall();
+        WriteDirectory("sh600000\t" + Gbk("浦发银行") + "\t" + Gbk("金融") + "\r\nsz002594\t" +
+                       Gbk("比亚迪") + "\t" + Gbk("新能源车") + "\r\n");
+        hall->DirectoryReloaded();
+        auto* categories = Child<QListWidget>(*hall, "categories");
+        QStringList entries;
+        for (int i = 0; i < categories->count(); ++i) entries << categories->item(i)->text();
+        QCOMPARE(entries, (QStringList{" 1 - 所有分类", " 2 - 上海A股", " 3 - 深圳A股", "金融",
+                                       "新能源车"}));
+        QTRY_COMPARE(Codes(*hall), (QStringList{"sh600000", "sz300999", "sz002594"}));
+        const QuoteListModel& model = hall->List().Model();
+        QCOMPARE(model.index(0, kColIndustry).data().toString(), QString("金融"));
+        QCOMPARE(model.index(2, kColIndustry).data().toString(), QString("新能源车"));
+        categories->setCurrentRow(4);
+        QCOMPARE(Codes(*hall), QStringList{"sz002594"});
+    }
+
     void buildsAnEmptyDirectoryFromTheQuoteService() {
         MarketProcess market;
         QVERIFY(market.Started());

@@ -1,6 +1,7 @@
 #pragma once
-// Takes the text of every message box while it lives, so no test faces a
-// modal box; "caption|text" in captionedTexts.
+// Takes the text of every message box and question while it lives, so no test
+// faces a modal box; "caption|text" in captionedTexts. Questions are answered
+// with answer.
 #include <QStringList>
 
 #include "ui_common/message_box.h"
@@ -12,8 +13,16 @@ public:
             texts << text;
             captionedTexts << caption + "|" + text;
         });
+        SetQuestionHook([this](const QString& caption, const QString& text) {
+            texts << text;
+            captionedTexts << caption + "|" + text;
+            return answer;
+        });
     }
-    ~MessageRecorder() { SetMessageHook({}); }
+    ~MessageRecorder() {
+        SetMessageHook({});
+        SetQuestionHook({});
+    }
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
@@ -24,4 +33,5 @@ public:
 
     QStringList texts;
     QStringList captionedTexts;
+    bool answer = true;
 };

@@ -80,15 +80,15 @@ private Q_SLOTS:
         button.show();
         QVERIFY(QTest::qWaitForWindowExposed(&button));
         QTest::mouseMove(&button, QPoint(35, 11));
-        QTRY_COMPARE(button.State(), OwnerDrawButton::kLit);
+        QTRY_COMPARE(button.CurrentState(), OwnerDrawButton::State::kLit);
         QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(35, 11));
-        QCOMPARE(button.State(), OwnerDrawButton::kLit);
+        QCOMPARE(button.CurrentState(), OwnerDrawButton::State::kLit);
         QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(35, 11));
-        QCOMPARE(button.State(), OwnerDrawButton::kNormal);
+        QCOMPARE(button.CurrentState(), OwnerDrawButton::State::kNormal);
         QTest::mouseMove(&button, QPoint(30, 10));
-        QTRY_COMPARE(button.State(), OwnerDrawButton::kLit);
+        QTRY_COMPARE(button.CurrentState(), OwnerDrawButton::State::kLit);
         MovePointerFarAway();
-        QTRY_COMPARE(button.State(), OwnerDrawButton::kNormal);
+        QTRY_COMPARE(button.CurrentState(), OwnerDrawButton::State::kNormal);
     }
 
     void indexTickerLook_data() {

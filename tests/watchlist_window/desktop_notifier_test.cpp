@@ -32,6 +32,8 @@ public Q_SLOTS:
     }
 };
 
+const QString kServiceConnection = QStringLiteral("notification-service");
+
 class DesktopNotifierTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -51,18 +53,31 @@ private Q_SLOTS:
         bus_.waitForFinished();
     }
 
+    // An alert sent while the desktop has no notification service reaches
+    // nobody, not even a service that starts later, and leaves no
+    // notification whose action could open a chart.
     void withoutAServiceNothingHappens() {
         DesktopNotifier notifier;
-        notifier.Notify(Upper(), true);  // no error, no wait, nothing to see
+        QSignalSpy opened(&notifier, &DesktopNotifier::OpenRequested);
+        AlertEvent unseen = Upper();
+        unseen.code = "sz000001";
+        notifier.Notify(unseen, true);
+
+        FakeNotifications fake;
+        QVERIFY(Serve(fake));
+        notifier.Notify(Upper(), true);
+        QTRY_COMPARE(fake.sent.size(), 1);
+        QCOMPARE(fake.sent[0].summary, QString("浦发银行(sh600000) 股价提醒"));
+        // An action for no notification the service gave, then for its own.
+        for (const uint id : {0u, 41u}) QVERIFY(Service().send(ActionInvoked(id)));
+        QTRY_COMPARE(opened.count(), 1);
+        QCOMPARE(opened[0][0].value<std::string>(), std::string("sh600000"));
+        Service().unregisterService(QStringLiteral("org.freedesktop.Notifications"));
     }
 
     void notifiesAndOpensTheChartOnItsAction() {
-        QDBusConnection service =
-            QDBusConnection::connectToBus(address_, QStringLiteral("notification-service"));
         FakeNotifications fake;
-        QVERIFY(service.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &fake,
-                                       QDBusConnection::ExportAllSlots));
-        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        QVERIFY(Serve(fake));
 
         DesktopNotifier notifier;
         QSignalSpy opened(&notifier, &DesktopNotifier::OpenRequested);
@@ -79,19 +94,31 @@ private Q_SLOTS:
         QCOMPARE(fake.sent[1].body, QString("现价 11.20  跌幅 3.00%"));
         QVERIFY(!fake.sent[1].hints.contains("sound-name"));
 
-        QDBusMessage invoked = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
-        invoked << uint(41) << QStringLiteral("default");
         // The id must be known first: the notifier learns it from the reply.
         QTest::qWait(0);
-        QVERIFY(service.send(invoked));
+        QVERIFY(Service().send(ActionInvoked(41)));
         QTRY_COMPARE(opened.count(), 1);
         QCOMPARE(opened[0][0].value<std::string>(), std::string("sh600000"));
-        service.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        Service().unregisterService(QStringLiteral("org.freedesktop.Notifications"));
     }
 
 private:
+    // fake answers as the desktop's notification service on the test's bus,
+    // through the connection Service().
+    bool Serve(FakeNotifications& fake) {
+        QDBusConnection service = QDBusConnection::connectToBus(address_, kServiceConnection);
+        return service.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &fake,
+                                      QDBusConnection::ExportAllSlots) &&
+               service.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+    static QDBusConnection Service() { return QDBusConnection(kServiceConnection); }
+    static QDBusMessage ActionInvoked(uint id) {
+        QDBusMessage invoked = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
+        invoked << id << QStringLiteral("default");
+        return invoked;
+    }
     static AlertEvent Upper() {
         return {"sh600000#x#9.00#11.00#", "sh600000", Gbk("浦发银行"), 11.2, 12,
                 AlertKind::kUpper,        11};

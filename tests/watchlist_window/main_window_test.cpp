@@ -152,6 +152,11 @@ private Q_SLOTS:
         QTRY_VERIFY(window.findChild<OwnerDrawButton*>("ticker0")->text().startsWith(
             "沪指:\t10.50000\t10.00000"));
         QVERIFY(Field(window, "pollStatus")->text().startsWith("实时数据 "));
+        // The freshness shows the time of the prices, not the machine's, with
+        // the room its text needs at the right, beside the tickers.
+        auto* state = window.findChild<QLabel*>("pollState");
+        QTRY_COMPARE(state->text(), QString("实时数据 10:00:00"));
+        ExpectRoomFor(*state, window);
         // The main-force feed's figures arrive at the end of its cycle.
         directory_.ApplyMainForceRecord("600000", "-20000");
         feed.MainForceCycleEnded(true);
@@ -256,6 +261,7 @@ private Q_SLOTS:
         silent_ = true;
         QTRY_VERIFY_WITH_TIMEOUT(state->text().startsWith("行情中断 最后更新 "), 20000);
         QVERIFY(state->styleSheet().contains("gray"));
+        ExpectRoomFor(*state, window);
         silent_ = false;
         QTRY_VERIFY_WITH_TIMEOUT(state->text().startsWith("实时数据 "), 20000);
         QVERIFY(state->styleSheet().isEmpty());
@@ -400,7 +406,7 @@ private Q_SLOTS:
             MainWindow window(Parts(quotes));
             QSignalSpy finished(&window, &MainWindow::Finished);
             window.show();
-            window.setGeometry(100, 50, 800, 600);
+            window.setGeometry(100, 50, 500, 400);
             // The title bar's close hides (or, without a tray, minimises).
             window.close();
             QCOMPARE(finished.count(), 0);
@@ -409,11 +415,25 @@ private Q_SLOTS:
             QTRY_COMPARE(finished.count(), 1);
         }
         QCOMPARE(QString::fromStdString(home_->Read("data/genconfig.ini")),
-                 QString("[RECT]\r\n100,50,900,650\r\n"));
+                 QString("[RECT]\r\n100,50,600,450\r\n"));
         {
             QuoteManager quotes;
             MainWindow window(Parts(quotes));
-            QCOMPARE(window.geometry(), QRect(100, 50, 800, 600));
+            QCOMPARE(window.geometry(), QRect(100, 50, 500, 400));
+        }
+        // A rectangle past the screen's right edge (the screen is 800 wide)
+        // comes back onto it, then its frame too once the window is shown.
+        home_->Write("data/genconfig.ini", "[RECT]\r\n300,50,1100,650\r\n");
+        {
+            QuoteManager quotes;
+            MainWindow window(Parts(quotes));
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            QCOMPARE(area.width(), 800);
+            QCOMPARE(window.geometry(), QRect(0, 50, 800, 600));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_VERIFY(window.frameGeometry() != window.geometry());
+            QTRY_VERIFY(area.contains(window.frameGeometry()));
         }
         home_->Write("data/genconfig.ini", "[RECT]\r\n0,0,300,200\r\n");
         QuoteManager quotes;
@@ -434,6 +454,13 @@ private:
 
     MainWindowParts Parts(QuoteManager& quotes, MainForceSignals* feed = nullptr) {
         return {directory_, quotes, detailWindows_, feed, {}};
+    }
+
+    // The label shows its whole text inside the window, right of the tickers.
+    static void ExpectRoomFor(const QLabel& state, MainWindow& window) {
+        QVERIFY(state.width() >= state.sizeHint().width());
+        QVERIFY(state.geometry().right() < window.width());
+        QVERIFY(window.findChild<OwnerDrawButton*>("ticker2")->geometry().right() < state.x());
     }
 
     static QString Cell(MainWindow& window, int row, int column) {

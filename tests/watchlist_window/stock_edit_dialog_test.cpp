@@ -37,7 +37,7 @@ private Q_SLOTS:
     void init() { messages_.clear(); }
 
     void typingShowsTheNameAndRefusesLetters() {
-        StockEditDialog dialog("add", "", directory_);
+        StockEditDialog dialog(StockEditMode::kAdd, "", directory_);
         QCOMPARE(dialog.windowTitle(), QString("增加股票"));
         QCOMPARE(Field(dialog, "lower")->text(), QString("0"));
         SaveGrab(dialog, "stock_edit_dialog");
@@ -56,14 +56,14 @@ private Q_SLOTS:
     }
 
     void addModePrefillsSixDigits() {
-        StockEditDialog dialog("add", "sh600000", directory_);
+        StockEditDialog dialog(StockEditMode::kAdd, "sh600000", directory_);
         QCOMPARE(Field(dialog, "code")->text(), QString("600000"));
         QCOMPARE(Field(dialog, "name")->text(), QString("浦发银行"));
     }
 
     void modifyingNothingGivesTheEntryBack() {
         const std::string entry = Gbk("sh600000#改过的名#9.5#11#");
-        StockEditDialog dialog("modify", entry, directory_);
+        StockEditDialog dialog(StockEditMode::kModify, entry, directory_);
         QCOMPARE(dialog.windowTitle(), QString("修改参数"));
         QCOMPARE(Field(dialog, "code")->text(), QString("sh600000"));
         QCOMPARE(Field(dialog, "name")->text(), QString("改过的名"));

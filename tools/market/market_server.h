@@ -10,9 +10,9 @@
 #include <mutex>
 #include <string>
 
+#include "quotes/simulated_market.h"
 #include "tools/market/fault_plan.h"
 #include "tools/market/fund_flow_list.h"
-#include "quotes/simulated_market.h"
 #include "tools/market/market_options.h"
 #include "tools/market/price_model.h"
 #include "tools/market/request_log.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher/update_list.h"
+#include "common/update_list.h"
 
 // A file given with --publish: TARGET=PATH installs PATH as TARGET (relative to
 // the program folder); a bare PATH installs it under its own file name.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+// Where the launcher keeps the settings page, below the program folder.
+inline constexpr const char* kSettingsPagePath = "data/main.htm";
 inline constexpr const char* kPageEndMarker = "[HTML_END]";
 inline constexpr const char* kListBeginKey = "[FILE_LIST_BEGIN]";
 inline constexpr const char* kListEndLine = "[FILE_LIST_END]";

@@ -1,0 +1,46 @@
+#pragma once
+// Every key of the key-line settings files, written once. A key names its
+// value on the next line of its file (see SectionFile).
+//
+// data/config.ini (and config.ini of the program folder): the outside
+// services, each with a built-in default (ServiceSetting), and the folders of
+// the analysis commands.
+inline constexpr const char* kQuoteServiceKey = "[QUOTE_SERVICE]";
+inline constexpr const char* kQuoteRefererKey = "[QUOTE_REFERER]";
+inline constexpr const char* kChartServiceKey = "[CHART_SERVICE]";
+inline constexpr const char* kFundFlowServiceKey = "[FUND_FLOW_SERVICE]";
+inline constexpr const char* kUpdateServerKey = "[UPDATE_SERVER]";
+inline constexpr const char* kSuggestionPageKey = "[SUGGESTION_PAGE]";
+inline constexpr const char* kProductSiteKey = "[PRODUCT_SITE]";
+// The public services a detail window asks when the settings page names no
+// minute history or money-flow page: each has a fallback of its own.
+inline constexpr const char* kMinuteServiceKey = "[MINUTE_SERVICE]";
+inline constexpr const char* kMinuteFallbackKey = "[MINUTE_FALLBACK]";
+inline constexpr const char* kMoneyFlowSourceKey = "[MONEY_FLOW_SOURCE]";
+inline constexpr const char* kMoneyFlowFallbackKey = "[MONEY_FLOW_FALLBACK]";
+inline constexpr const char* kMinuteSavePathKey = "[GP_MIN_SAVE_PATH]";
+inline constexpr const char* kOneStockSavePathKey = "[GP_ONE_GP_SAVE_PATH]";
+// The analysis dialog's date; "none" or empty: today.
+inline constexpr const char* kAnalysisDateKey = "[GJFX_FILE_TIME_ID]";
+
+// data/main.htm, the update server's settings page: the address templates of
+// a stock's minute history and money-flow page.
+inline constexpr const char* kMinuteHistoryTemplateKey = "[GP_DATA]";
+inline constexpr const char* kMoneyFlowTemplateKey = "[GP_MONEY_DATA]";
+
+// data/opt.ini and data/genconfig.ini: how detail windows open, and the main
+// window's place.
+inline constexpr const char* kDisplayOptionsKey = "[SHOW]";
+inline constexpr const char* kWindowRectKey = "[RECT]";
+
+// data/quovix.ini: the program's own options.
+inline constexpr const char* kNotifyKey = "[NOTIFY]";
+inline constexpr const char* kAlertSoundKey = "[ALERT_SOUND]";
+inline constexpr const char* kPollSecondsKey = "[POLL_SECONDS]";
+// The fees of a trade, in percent of its amount and in yuan.
+inline constexpr const char* kCommissionPercentKey = "[COMMISSION_PERCENT]";
+inline constexpr const char* kCommissionMinimumKey = "[COMMISSION_MINIMUM]";
+inline constexpr const char* kStampDutyPercentKey = "[STAMP_DUTY_PERCENT]";
+inline constexpr const char* kTransferFeePercentKey = "[TRANSFER_FEE_PERCENT]";
+// The optional columns shown in the watchlist ("key|key|").
+inline constexpr const char* kWatchlistColumnsKey = "[WATCHLIST_COLUMNS]";
