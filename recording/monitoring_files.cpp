@@ -25,10 +25,22 @@ std::string MonitoringPathPrefix(const std::string& folder, const std::string& d
     return folder + "gpdata3/" + kFilePrefix + date + "_";
 }
 
-std::string MinuteSavePathPrefix(const std::string& date) {
+namespace {
+
+std::string MinuteSaveFolder() {
     std::string folder = GbkToUtf8(ReadConfigValue(kMinuteSavePathKey));
     std::replace(folder.begin(), folder.end(), '\\', '/');
-    return folder + kFilePrefix + date + "_";
+    return folder;
+}
+
+}  // namespace
+
+std::string MinuteSavePathPrefix(const std::string& date) {
+    return MinuteSaveFolder() + kFilePrefix + date + "_";
+}
+
+std::string RecordedDayPath(const std::string& date) {
+    return MinuteSaveFolder() + MonitoringFileName(date) + kCompressedSuffix;
 }
 
 std::vector<std::string> FindMonitoringFiles(const std::string& pathPrefix) {

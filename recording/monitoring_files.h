@@ -20,6 +20,10 @@ std::string MonitoringPathPrefix(const std::string& folder, const std::string& d
 // current folder.
 std::string MinuteSavePathPrefix(const std::string& date);
 
+// Where the recorder keeps a finished day: MinuteSavePathPrefix(date)'s
+// folder, MonitoringFileName(date) compressed.
+std::string RecordedDayPath(const std::string& date);
+
 // The regular files whose path is pathPrefix, then anything, then ".txt" or
 // ".txt.zst", in the order of their names (as a search of the folder returns
 // them on the system the files come from). Of a file kept both plain and

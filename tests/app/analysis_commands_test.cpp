@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <cstdlib>
-#include <fstream>
 
 #include "analysis/minute_library.h"
 #include "base/gbk_text.h"
@@ -28,15 +27,6 @@ int RunMarket(const std::string& arguments) {
     return std::system((MarketProcess::Program() + " --seed 3 " + arguments).c_str());
 }
 
-// The first stocks of the market's gpid.dat: the loads keep the lines of the
-// directory's stocks only, so a small directory keeps the libraries small.
-std::string FirstLines(const std::string& path, int count) {
-    std::ifstream file(path, std::ios::binary);
-    std::string text, line;
-    for (int i = 0; i < count && std::getline(file, line); ++i) text += line + "\n";
-    return text;
-}
-
 }  // namespace
 
 class AnalysisCommandsTest : public QObject {
@@ -49,8 +39,9 @@ private Q_SLOTS:
                    "[QUOTE_SERVICE]\r\nhttp://127.0.0.1:9\r\n"
                    "[GP_MIN_SAVE_PATH]\r\n" +
                        home.Path() + "min/\r\n");
-        QCOMPARE(RunMarket("--write-directory " + home.Path() + "market.dat"), 0);
-        home.Write("data/gpid.dat", FirstLines(home.Path() + "market.dat", 3));
+        // The loads keep the lines of the directory's stocks only: a small
+        // directory keeps the libraries small.
+        QVERIFY(MarketProcess::WriteDirectoryHead(home.Path() + "data/gpid.dat", 3));
         for (const char* date : {"20261215", "20261216"})
             QCOMPARE(RunMarket("--write-monitoring " + home.Path() + "min " + date), 0);
         StockDirectory directory;

@@ -4,12 +4,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "tests/support/spawn_child.h"
 
 std::string MarketProcess::Program() {
     return QV_MARKET_PROGRAM;
+}
+
+bool MarketProcess::WriteDirectoryHead(const std::string& path, int count) {
+    const std::string whole = path + ".whole";
+    if (std::system((Program() + " --seed 3 --write-directory " + whole).c_str()) != 0)
+        return false;
+    std::ifstream in(whole, std::ios::binary);
+    std::string text, line;
+    for (int i = 0; i < count && std::getline(in, line); ++i) text += line + "\n";
+    std::remove(whole.c_str());
+    return static_cast<bool>(std::ofstream(path, std::ios::binary) << text);
 }
 
 MarketProcess::MarketProcess(const std::vector<std::string>& arguments) {

@@ -23,6 +23,9 @@ public:
 
     // Path of the program.
     static std::string Program();
+    // Writes the first count stocks of the market's gpid.dat (seed 3, as the
+    // tests use it) to path; false when qvmarket could not write it.
+    static bool WriteDirectoryHead(const std::string& path, int count);
 
 private:
     pid_t pid_ = -1;
