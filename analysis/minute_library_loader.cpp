@@ -23,6 +23,7 @@ void MinuteLibraryLoader::Start() {
     }
     loading_ = true;
     thread_ = std::jthread([this, libraries = std::move(libraries)](std::stop_token stop) {
+        if (settings_.prepare) settings_.prepare();
         std::vector<MinuteDay> days;
         const bool range = settings_.days.size() > 1;
         for (std::size_t day = 0; day < settings_.days.size() && !stop.stop_requested(); ++day) {

@@ -10,6 +10,7 @@
 // Threads: the constructor, Start, Stop and Loading on the owner's thread
 // (the GUI thread); the listener is called on the loader's thread.
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,9 @@ struct MinuteLoadSettings {
     // In date order. A day of a range that has no files is left out; a
     // single day gives its library all the same.
     std::vector<MinuteLoadDay> days;
+    // Runs on the loader's thread before the files are looked for: the
+    // recorder writes the day asked for from its journal.
+    std::function<void()> prepare;
 };
 
 class MinuteLibraryLoader {

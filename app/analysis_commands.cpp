@@ -35,9 +35,12 @@ void AnalysisCommands::OpenDialog() {
 void AnalysisCommands::StartLoad(bool today, const QString& date) {
     std::unique_ptr<MinuteLibraryLoader>& loader = today ? todayLoader_ : yesterdayLoader_;
     if (loader != nullptr && loader->Loading()) return;
-    loader = std::make_unique<MinuteLibraryLoader>(
-        directory_, today ? today_ : yesterday_,
-        MinuteLoadSettings{{{date.toStdString(), MinuteSavePathPrefix(date.toStdString())}}},
-        today ? &todaySignals_ : &yesterdaySignals_);
+    const std::string day = date.toStdString();
+    MinuteLoadSettings settings{{{day, MinuteSavePathPrefix(day)}}, {}};
+    if (today && writeRecordedDay_)
+        settings.prepare = [write = writeRecordedDay_, day] { write(day); };
+    loader = std::make_unique<MinuteLibraryLoader>(directory_, today ? today_ : yesterday_,
+                                                   std::move(settings),
+                                                   today ? &todaySignals_ : &yesterdaySignals_);
     loader->Start();
 }

@@ -37,6 +37,8 @@ inline constexpr const char* kWindowRectKey = "[RECT]";
 inline constexpr const char* kNotifyKey = "[NOTIFY]";
 inline constexpr const char* kAlertSoundKey = "[ALERT_SOUND]";
 inline constexpr const char* kPollSecondsKey = "[POLL_SECONDS]";
+// The whole market recorded minute by minute while the exchanges trade.
+inline constexpr const char* kRecordMarketKey = "[RECORD_MARKET]";
 // The fees of a trade, in percent of its amount and in yuan.
 inline constexpr const char* kCommissionPercentKey = "[COMMISSION_PERCENT]";
 inline constexpr const char* kCommissionMinimumKey = "[COMMISSION_MINIMUM]";

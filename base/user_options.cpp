@@ -38,6 +38,7 @@ UserOptions ReadUserOptions() {
     UserOptions options;
     options.notify = Flag(file, kNotifyKey, options.notify);
     options.alertSound = Flag(file, kAlertSoundKey, options.alertSound);
+    options.recordMarket = Flag(file, kRecordMarketKey, options.recordMarket);
     const std::string seconds = file.GetValue(kPollSecondsKey);
     if (!seconds.empty()) {
         options.pollSeconds = std::clamp(ParseInt(seconds), UserOptions::kMinPollSeconds,
@@ -49,7 +50,8 @@ UserOptions ReadUserOptions() {
 bool WriteUserOptions(const UserOptions& options) {
     return UpdateKeyLines(kPath, {{kNotifyKey, options.notify ? "1" : "0"},
                                   {kAlertSoundKey, options.alertSound ? "1" : "0"},
-                                  {kPollSecondsKey, std::to_string(options.pollSeconds)}});
+                                  {kPollSecondsKey, std::to_string(options.pollSeconds)},
+                                  {kRecordMarketKey, options.recordMarket ? "1" : "0"}});
 }
 
 TradeFeeOptions ReadTradeFeeOptions() {

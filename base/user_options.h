@@ -1,9 +1,10 @@
 #pragma once
 // The options that are the program's own beyond the display options: desktop
-// notifications and their sound for alerts, the poll interval, the fees of a
-// trade, and the lists' optional columns. Kept in a file of their own,
-// data/quovix.ini, in the key-line form of the other settings files; a missing
-// file or key gives the default, a value out of range is brought into it. Each
+// notifications and their sound for alerts, the poll interval, the recording
+// of the whole market, the fees of a trade, and the lists' optional columns.
+// Kept in a file of their own, data/quovix.ini, in the key-line form of the
+// other settings files; a missing file or key gives the default, a value out
+// of range is brought into it. Each
 // write changes its own keys and keeps the others.
 #include <string>
 
@@ -14,6 +15,8 @@ struct UserOptions {
     bool notify = true;      // "[NOTIFY]": a desktop notification with every alert
     bool alertSound = true;  // "[ALERT_SOUND]": the desktop's alert sound with it
     int pollSeconds = 15;    // "[POLL_SECONDS]": the quote poll's interval
+    // "[RECORD_MARKET]": the whole market recorded minute by minute, off by default
+    bool recordMarket = false;
     bool operator==(const UserOptions&) const = default;
 };
 

@@ -58,6 +58,12 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     alertsLayout->addWidget(notify_);
     alertsLayout->addWidget(alertSound_);
     alertsLayout->addLayout(interval);
+    // While the exchanges trade, the whole market a minute into the day's
+    // monitoring file, for the analysis commands and for a replay.
+    recordMarket_ = new QCheckBox(QStringLiteral("录制全市场分钟数据"), alerts);
+    recordMarket_->setObjectName(QStringLiteral("recordMarket"));
+    recordMarket_->setChecked(userOptions.recordMarket);
+    alertsLayout->addWidget(recordMarket_);
 
     fees_ = new TradeFeeBox(this);
 
@@ -80,7 +86,8 @@ void DisplaySettingsDialog::Save() {
     WriteShowOptions(
         JoinShowOptions({modes_[0]->isChecked(), modes_[1]->isChecked(), modes_[2]->isChecked(),
                          chartPicture_->isChecked(), onTop_->isChecked()}));
-    WriteUserOptions({notify_->isChecked(), alertSound_->isChecked(), pollSeconds_->value()});
+    WriteUserOptions({notify_->isChecked(), alertSound_->isChecked(), pollSeconds_->value(),
+                      recordMarket_->isChecked()});
     fees_->Save();
     accept();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "参数设置": the display options of the detail windows, kept in data/opt.ini,
 // and the program's own options (alert notifications and sound, the poll
-// interval, the fees of a trade), kept in data/quovix.ini.
+// interval, the recording of the whole market, the fees of a trade), kept in
+// data/quovix.ini.
 #include <QDialog>
 #include <array>
 
@@ -31,5 +32,6 @@ private:
     QCheckBox* notify_;
     QCheckBox* alertSound_;
     QSpinBox* pollSeconds_;
+    QCheckBox* recordMarket_;
     TradeFeeBox* fees_;
 };

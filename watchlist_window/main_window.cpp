@@ -202,8 +202,9 @@ void MainWindow::ChooseTab(int item) {
         case kTabSettings: {
             const int interval = ReadUserOptions().pollSeconds;
             DisplaySettingsDialog dialog(this);
-            if (dialog.exec() == QDialog::Accepted && ReadUserOptions().pollSeconds != interval)
-                StartPoll();
+            if (dialog.exec() != QDialog::Accepted) break;
+            if (ReadUserOptions().pollSeconds != interval) StartPoll();
+            Q_EMIT OptionsChanged();
             break;
         }
         case kTabAlertLog:

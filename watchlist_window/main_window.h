@@ -74,6 +74,8 @@ Q_SIGNALS:
     void MonitoringLoadRequested(bool today, const QString& date);
     // The window really closed ("退出程序"): the program ends.
     void Finished();
+    // "参数设置" was confirmed: the options of data/quovix.ini may have changed.
+    void OptionsChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

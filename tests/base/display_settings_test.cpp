@@ -102,8 +102,8 @@ TEST(PlaceMainWindowTest, TheWindowAndItsFrameFitTheAvailableArea) {
 
 TEST_F(DisplaySettingsTest, UserOptionsRoundTripWithDefaultsAndBounds) {
     EXPECT_EQ(ReadUserOptions(), UserOptions{});
-    ASSERT_TRUE(WriteUserOptions({false, true, 30}));
-    EXPECT_EQ(ReadUserOptions(), (UserOptions{false, true, 30}));
+    ASSERT_TRUE(WriteUserOptions({false, true, 30, true}));
+    EXPECT_EQ(ReadUserOptions(), (UserOptions{false, true, 30, true}));
     const struct {
         const char* seconds;
         int read;
@@ -130,7 +130,7 @@ TEST_F(DisplaySettingsTest, OptionWritesKeepEachOthersKeys) {
               "// mine\r\n[OTHER]\r\nkept\r\n[COMMISSION_MINIMUM]\r\n0\r\n"
               "[COMMISSION_PERCENT]\r\n0.00854\r\n[STAMP_DUTY_PERCENT]\r\n0.1\r\n"
               "[TRANSFER_FEE_PERCENT]\r\n0.002\r\n[NOTIFY]\r\n0\r\n[ALERT_SOUND]\r\n0\r\n"
-              "[POLL_SECONDS]\r\n20\r\n[LIST_COLUMNS]\r\ncost|\r\n");
+              "[POLL_SECONDS]\r\n20\r\n[RECORD_MARKET]\r\n0\r\n[LIST_COLUMNS]\r\ncost|\r\n");
     folder_.Write("data/quovix.ini", "[STAMP_DUTY_PERCENT]\r\n-1\r\n");
     EXPECT_EQ(ReadTradeFeeOptions().stampDutyPercent, 0);
 }

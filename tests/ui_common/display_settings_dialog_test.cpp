@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "base/user_options.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/widget_test_main.h"
 
@@ -60,6 +61,18 @@ private Q_SLOTS:
         QTest::mouseClick(Button(dialog, "取消"), Qt::LeftButton);
         QCOMPARE(folder_->Read("data/opt.ini"),
                  std::string("[SHOW]\r\nshow_title|show_standar|\r\n"));
+    }
+
+    void recordingTheMarketIsOffUntilChecked() {
+        DisplaySettingsDialog dialog;
+        auto* record = dialog.findChild<QCheckBox*>("recordMarket");
+        QVERIFY(record != nullptr && !record->isChecked());
+        QCOMPARE(record->text(), QStringLiteral("录制全市场分钟数据"));
+        record->click();
+        QTest::mouseClick(Button(dialog, "确定"), Qt::LeftButton);
+        QVERIFY(ReadUserOptions().recordMarket);
+        DisplaySettingsDialog again;
+        QVERIFY(again.findChild<QCheckBox*>("recordMarket")->isChecked());
     }
 
 private:
