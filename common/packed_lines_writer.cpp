@@ -14,6 +14,9 @@ namespace {
 // Lines are held until one of these is reached, then written as a chunk.
 constexpr std::size_t kChunkLines = 16384;
 constexpr std::size_t kChunkText = std::size_t{4} << 20;
+// A group's numbers of one place keep their kind all day: a sample tells the
+// mode that writes them smallest.
+constexpr std::size_t kSampledLines = 64;
 
 std::uint64_t Significand(std::uint64_t value, int& trailingZeros) {
     trailingZeros = 0;
@@ -43,10 +46,12 @@ struct GroupNumbers {
                 return At(l, p) - At(l, p - 2) - (l > 0 ? At(l - 1, p) - At(l - 1, p - 2) : 0);
         }
     }
-    // The mode whose written values take the fewest bits, roughly.
+    // The mode whose written values take the fewest bits, roughly, judged
+    // on up to kSampledLines lines spread over the group.
     Mode CheapestMode(std::size_t p) const {
         std::array<long, kModeCount> cost{};
-        for (std::size_t l = 0; l < lines; ++l) {
+        const std::size_t step = std::max<std::size_t>(1, lines / kSampledLines);
+        for (std::size_t l = 0; l < lines; l += step) {
             cost[kFromLineBefore] += std::bit_width(ZigZag(Difference(kFromLineBefore, l, p)));
             if (p >= 2) {
                 cost[kFromTwoBefore] += std::bit_width(ZigZag(Difference(kFromTwoBefore, l, p)));
@@ -59,10 +64,6 @@ struct GroupNumbers {
         if (p < 2) cost[kFromTwoBefore] = cost[kDistanceChange] = cost[kAsItStands] + 1;
         return static_cast<Mode>(std::min_element(cost.begin(), cost.end()) - cost.begin());
     }
-};
-
-struct Place {
-    std::string values, forms, zeros;
 };
 
 }  // namespace
@@ -86,22 +87,22 @@ bool PackedLinesWriter::Finish() {
 
 bool PackedLinesWriter::Flush() {
     if (lineEnd_.empty()) return true;
-    // Every line cut, its shape and numbers laid out one line after another.
-    std::vector<std::string_view> shapes, shape;
-    std::vector<Number> numbers, lineNumbers;
-    std::vector<std::size_t> shapeStart{0}, numberStart{0};
+    shapes_.clear();
+    numbers_.clear();
+    shapeStart_.assign(1, 0);
+    numberStart_.assign(1, 0);
     std::size_t begin = 0;
     for (const std::size_t end : lineEnd_) {
-        Cut(std::string_view(text_).substr(begin, end - begin), shape, lineNumbers);
-        shapes.insert(shapes.end(), shape.begin(), shape.end());
-        numbers.insert(numbers.end(), lineNumbers.begin(), lineNumbers.end());
-        shapeStart.push_back(shapes.size());
-        numberStart.push_back(numbers.size());
+        Cut(std::string_view(text_).substr(begin, end - begin), shape_, lineNumbers_);
+        shapes_.insert(shapes_.end(), shape_.begin(), shape_.end());
+        numbers_.insert(numbers_.end(), lineNumbers_.begin(), lineNumbers_.end());
+        shapeStart_.push_back(shapes_.size());
+        numberStart_.push_back(numbers_.size());
         begin = end;
     }
-    const auto shapeOf = [&](std::size_t line) {
-        return std::span<const std::string_view>(shapes).subspan(
-            shapeStart[line], shapeStart[line + 1] - shapeStart[line]);
+    const auto shapeOf = [this](std::size_t line) {
+        return std::span<const std::string_view>(shapes_).subspan(
+            shapeStart_[line], shapeStart_[line + 1] - shapeStart_[line]);
     };
     std::vector<std::size_t> groupStarts;
     for (std::size_t line = 0; line < lineEnd_.size(); ++line) {
@@ -110,58 +111,58 @@ bool PackedLinesWriter::Flush() {
     }
     groupStarts.push_back(lineEnd_.size());
 
-    std::string body;
-    std::vector<Place> places;
-    PutVarint(body, groupStarts.size() - 1);
+    body_.clear();
+    for (std::string& place : places_) place.clear();
+    std::size_t places = 0;
+    PutVarint(body_, groupStarts.size() - 1);
     for (std::size_t g = 0; g + 1 < groupStarts.size(); ++g) {
         const std::size_t first = groupStarts[g];
         const std::span<const std::string_view> groupShape = shapeOf(first);
-        const GroupNumbers group{numbers.data() + numberStart[first], groupShape.size() - 1,
+        const GroupNumbers group{numbers_.data() + numberStart_[first], groupShape.size() - 1,
                                  groupStarts[g + 1] - first};
-        PutVarint(body, group.lines);
-        PutVarint(body, group.count);
-        for (const std::string_view piece : groupShape) PutText(body, piece);
-        if (places.size() < group.count) places.resize(group.count);
+        PutVarint(body_, group.lines);
+        PutVarint(body_, group.count);
+        for (const std::string_view piece : groupShape) PutText(body_, piece);
+        places = std::max(places, group.count);
+        if (places_.size() < 3 * places) places_.resize(3 * places);
         for (std::size_t p = 0; p < group.count; ++p) {
             const Mode mode = group.CheapestMode(p);
-            Place& place = places[p];
-            const std::size_t values = place.values.size(), forms = place.forms.size(),
-                              zeros = place.zeros.size();
+            std::string& values = places_[3 * p];
+            std::string& forms = places_[3 * p + 1];
+            std::string& zeros = places_[3 * p + 2];
+            const std::size_t valuesBefore = values.size(), formsBefore = forms.size(),
+                              zerosBefore = zeros.size();
             const unsigned form = group.numbers[p].Form();
             bool sameForm = true;
             for (std::size_t l = 0; l < group.lines; ++l) {
                 const Number& number = group.numbers[l * group.count + p];
                 if (mode == kAsItStands) {
                     int trailing = 0;
-                    PutVarint(place.values, Significand(number.value, trailing));
-                    place.zeros.push_back(static_cast<char>(trailing));
+                    PutVarint(values, Significand(number.value, trailing));
+                    zeros.push_back(static_cast<char>(trailing));
                 } else {
-                    PutVarint(place.values, ZigZag(group.Difference(mode, l, p)));
+                    PutVarint(values, ZigZag(group.Difference(mode, l, p)));
                 }
                 sameForm = sameForm && number.Form() == form;
             }
             if (!sameForm) {
                 for (std::size_t l = 0; l < group.lines; ++l)
-                    PutVarint(place.forms, group.numbers[l * group.count + p].Form());
+                    PutVarint(forms, group.numbers[l * group.count + p].Form());
             }
-            body.push_back(static_cast<char>(mode));
-            PutVarint(body, sameForm ? form + 1 : 0);
-            PutVarint(body, place.values.size() - values);
-            PutVarint(body, place.forms.size() - forms);
-            PutVarint(body, place.zeros.size() - zeros);
+            body_.push_back(static_cast<char>(mode));
+            PutVarint(body_, sameForm ? form + 1 : 0);
+            PutVarint(body_, values.size() - valuesBefore);
+            PutVarint(body_, forms.size() - formsBefore);
+            PutVarint(body_, zeros.size() - zerosBefore);
         }
     }
-    PutVarint(body, places.size());
-    for (const Place& place : places) {
-        PutText(body, place.values);
-        PutText(body, place.forms);
-        PutText(body, place.zeros);
-    }
+    PutVarint(body_, places);
+    for (std::size_t k = 0; k < 3 * places; ++k) PutText(body_, places_[k]);
     text_.clear();
     lineEnd_.clear();
 
     std::string size;
-    PutVarint(size, body.size());
-    failed_ = !out_(size) || !out_(body);
+    PutVarint(size, body_.size());
+    failed_ = !out_(size) || !out_(body_);
     return !failed_;
 }

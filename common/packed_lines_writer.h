@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/packed_lines_format.h"
+
 class PackedLinesWriter {
 public:
     // out takes the packed bytes in order, the magic first; a false from it
@@ -27,4 +29,11 @@ private:
     std::string text_;                  // the lines held, one after the other
     std::vector<std::size_t> lineEnd_;  // where each ends in text_
     bool failed_ = false;
+    // Kept from chunk to chunk, so that their memory is not asked for again:
+    // the shape pieces and numbers of every line, one line after another.
+    std::vector<std::string_view> shapes_, shape_;
+    std::vector<packed_lines::Number> numbers_, lineNumbers_;
+    std::vector<std::size_t> shapeStart_, numberStart_;
+    std::vector<std::string> places_;  // per place: values, forms, zeros
+    std::string body_;
 };

@@ -22,13 +22,15 @@ std::string_view CodeOf(std::string_view line) {
     return line.substr(equals - length, length);
 }
 
-// The lines of a text, cut at runs of CR and LF.
+// The lines of a text, cut at runs of CR and LF (a search for the two at
+// once would look at every byte twice over).
 template <typename OnLine>
 void ForEachLine(std::string_view text, OnLine onLine) {
     while (!text.empty()) {
-        const std::size_t end = text.find_first_of("\r\n");
+        std::size_t end = std::min(text.find('\n'), text.size());
+        end = std::min(text.substr(0, end).find('\r'), end);
         if (end != 0) onLine(text.substr(0, end));
-        if (end == std::string_view::npos) break;
+        if (end == text.size()) break;
         text.remove_prefix(end + 1);
     }
 }
