@@ -129,6 +129,9 @@ std::string CompressFrame(std::string_view text, int level) {
         ZSTD_compress2(context, frame.data(), frame.size(), text.data(), text.size());
     ZSTD_freeCCtx(context);
     frame.resize(ZSTD_isError(size) ? 0 : size);
+    // The bound made room for text that does not compress; a kept frame
+    // should not keep that room.
+    frame.shrink_to_fit();
     return frame;
 }
 

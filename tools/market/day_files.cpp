@@ -45,7 +45,8 @@ std::string SnapshotFileName(const std::string& date) {
 }
 
 std::string WriteMonitoringDay(const PriceModel& model, const std::string& folder,
-                               const std::string& date, bool compressed) {
+                               const std::string& date, bool compressed,
+                               const std::vector<std::string>& codes) {
     const DayTarget target =
         TargetOf(folder, date, MonitoringFileName(date) + (compressed ? kCompressedSuffix : ""));
     if (!target.error.empty()) return target.error;
@@ -68,8 +69,16 @@ std::string WriteMonitoringDay(const PriceModel& model, const std::string& folde
     };
     std::string chunk;
     chunk.reserve(kChunkBytes + (std::size_t{1} << 17));
-    for (const StockInfo& stock : model.Universe().Stocks()) {
-        AppendMinuteLines(model, stock, day.ordinal, day.date, day.lastLabel, chunk);
+    std::vector<const StockInfo*> stocks;
+    for (const StockInfo& stock : model.Universe().Stocks()) stocks.push_back(&stock);
+    if (!codes.empty()) {
+        stocks.clear();
+        for (const std::string& code : codes) {
+            if (const StockInfo* stock = model.Universe().Find(code)) stocks.push_back(stock);
+        }
+    }
+    for (const StockInfo* stock : stocks) {
+        AppendMinuteLines(model, *stock, day.ordinal, day.date, day.lastLabel, chunk);
         if (chunk.size() < kChunkBytes) continue;
         if (!write(chunk)) return "cannot write " + target.path;
         chunk.clear();

@@ -8,6 +8,7 @@
 // with a cursor that never goes back, so a file written minute by minute (or
 // one file per session) would fill the first minute (or session) only.
 #include <string>
+#include <vector>
 
 #include "recording/monitoring_files.h"
 #include "tools/market/price_model.h"
@@ -20,9 +21,11 @@ std::string SnapshotFileName(const std::string& date);
 // MonitoringFileName(date): every stock's quote line of every minute label,
 // stamped inside its minute. Streamed through a temporary file; compressed,
 // the name ends in kCompressedSuffix (as the recorder keeps a finished day).
-// Returns "" or what went wrong.
+// codes: the stocks to write, in this order (codes the market lacks are left
+// out); none: the whole market. Returns "" or what went wrong.
 std::string WriteMonitoringDay(const PriceModel& model, const std::string& folder,
-                               const std::string& date, bool compressed = false);
+                               const std::string& date, bool compressed = false,
+                               const std::vector<std::string>& codes = {});
 // Every stock's quote at that day's close, one line each, as the snapshot
 // command stores the service's answers.
 std::string WriteSnapshotDay(const PriceModel& model, const std::string& folder,

@@ -15,9 +15,9 @@ bool ReadNumber(const std::string& text, Number& value) {
 const char* MarketUsage() {
     return "usage: qvmarket [--port N] [--seed N] [--time \"YYYY-MM-DD HH:MM:SS\"] [--speed X]\n"
            "                [--require-referer] [--utf8-money-flow] [--publish [TARGET=]PATH]...\n"
-           "                [--log FILE] [--fault KIND] [--latency MS]\n"
+           "                [--log FILE] [--fault KIND] [--latency MS] [--replay FILE]\n"
            "       qvmarket [--seed N] [--write-directory FILE] [--write-monitoring DIR YYYYMMDD]\n"
-           "                [--compressed] [--write-snapshot DIR YYYYMMDD]\n"
+           "                [--compressed] [--directory GPID_DAT] [--write-snapshot DIR YYYYMMDD]\n"
            "fault kinds: none silent drip cut 404 500 empty garbage endless\n";
 }
 
@@ -69,6 +69,10 @@ std::string ParseMarketOptions(const std::vector<std::string>& arguments, Market
             const auto file = ParsePublishedFile(value);
             if (!file) return "bad published file: " + value;
             options.published.push_back(*file);
+        } else if (name == "--directory") {
+            options.monitoringDirectory = value;
+        } else if (name == "--replay") {
+            options.replay = value;
         } else if (name == "--log") {
             options.logPath = value;
         } else if (name == "--fault") {

@@ -61,6 +61,10 @@ bool IsWellFormedCode(std::string_view code) {
 
 std::string QuoteListAnswer(const PriceModel& model, const MarketMoment& moment,
                             std::string_view codeList) {
+    return QuoteListAnswer(ModelView(model, moment), codeList);
+}
+
+std::string QuoteListAnswer(const MarketView& view, std::string_view codeList) {
     std::string answer;
     while (!codeList.empty()) {
         const std::size_t comma = codeList.find(',');
@@ -69,11 +73,11 @@ std::string QuoteListAnswer(const PriceModel& model, const MarketMoment& moment,
             comma == std::string_view::npos ? std::string_view{} : codeList.substr(comma + 1);
         if (code.empty()) continue;
         if (!IsWellFormedCode(code)) return "var hq_str_sys_auth=\"FAILED\";\n";
-        const StockInfo* stock = model.Universe().Find(code);
+        const StockInfo* stock = view.Find(code);
         if (stock == nullptr)
             answer += "var hq_str_" + std::string(code) + "=\"\";\n";
         else
-            AppendQuoteLine(model.Quote(*stock, moment), answer);
+            view.AppendQuoteLine(*stock, answer);
     }
     return answer;
 }
