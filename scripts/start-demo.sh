@@ -12,7 +12,8 @@
 #
 # The simulator's clock is China time while the exchange trades; otherwise it
 # plays today (or the Friday before) from 10:30 on. QVMARKET_ARGS replaces that,
-# e.g. QVMARKET_ARGS='--time "2026-12-16 09:30:00" --speed 20'.
+# e.g. QVMARKET_ARGS='--time "2026-12-16 09:30:00" --speed 20', or replays a
+# recorded day: QVMARKET_ARGS='--replay FILE' (./run.sh --replay FILE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 programs=$(realpath "${1:-build/Quovix}")
@@ -79,6 +80,8 @@ config=$home/data/config.ini
         MINUTE_FALLBACK MONEY_FLOW_SOURCE MONEY_FLOW_FALLBACK; do
         printf '[%s]\r\n%s\r\n' "$key" "$base"
     done
+    # Recorded days go where the analysis dialog looks too.
+    printf '[GP_MIN_SAVE_PATH]\r\n%s\r\n' "$home/gpdata3/"
 } >"$config.tmp"
 mv "$config.tmp" "$config"
 

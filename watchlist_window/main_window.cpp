@@ -63,7 +63,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
         connect(tray_, &TrayIcon::AlertLogRequested, this, &MainWindow::ShowAlertLog);
         connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::RequestExit);
     }
-    ShowPriceSource(false);
+    ShowPriceSource({});
     CreateControls();
     PlaceWindow();
     LayOut();
@@ -74,7 +74,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     connect(quoteSignals, &QuoteSignals::QuoteStored, this, &MainWindow::ApplyQuote);
     connect(quoteSignals, &QuoteSignals::PollStatus, diagnostics_,
             &DiagnosticsPanel::ShowPollStatus);
-    connect(quoteSignals, &QuoteSignals::PriceSource, this, &MainWindow::ShowPriceSource);
+    connect(quoteSignals, &QuoteSignals::PriceSourceChanged, this, &MainWindow::ShowPriceSource);
     connect(quoteSignals, &QuoteSignals::PollCycleEnded, this, &MainWindow::ShowPollCycle);
     if (parts_.feedSignals != nullptr) {
         connect(parts_.feedSignals, &MainForceSignals::CycleEnded, watchlist_,
@@ -313,9 +313,14 @@ void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
     portfolio_->ApplyQuote(code, quote);
 }
 
-// Simulated prices say so where the user looks: the caption and the tray.
-void MainWindow::ShowPriceSource(bool simulated) {
-    const QString mark = simulated ? QStringLiteral(" - 模拟行情") : QString();
+// Simulated prices say so where the user looks: the caption and the tray; a
+// replayed day says which day it is.
+void MainWindow::ShowPriceSource(const PriceSource& source) {
+    QString mark;
+    if (!source.replayDate.empty())
+        mark = QStringLiteral(" - 回放 ") + QString::fromStdString(source.replayDate);
+    else if (source.simulated)
+        mark = QStringLiteral(" - 模拟行情");
     setWindowTitle(QStringLiteral("Quovix(主窗口)") + mark);
     if (tray_ != nullptr) tray_->ShowMark(mark);
 }

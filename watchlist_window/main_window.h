@@ -10,6 +10,7 @@
 
 #include "quotes/poll_freshness.h"
 #include "quotes/quote_poll.h"
+#include "quotes/simulated_market.h"
 
 class AlertAnnouncer;
 class AlertLogWindow;
@@ -96,7 +97,7 @@ private:
     void ShowAlertLog();
     // Starts the quote poll anew with the interval of the user's options.
     void StartPoll();
-    void ShowPriceSource(bool simulated);
+    void ShowPriceSource(const PriceSource& source);
     void ShowPollCycle(const PollCycle& cycle);
 
     MainWindowParts parts_;
