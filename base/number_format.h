@@ -6,3 +6,5 @@
 
 // printf's "%.Nf": value with decimals digits after a point.
 std::string FormatFixed(double value, int decimals);
+// The same appended to text, for writers of many numbers.
+void AppendFixed(std::string& text, double value, int decimals);

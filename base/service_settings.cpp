@@ -14,6 +14,9 @@ std::string DefaultServiceSetting(const std::string& key) {
     if (k == kMinuteFallbackKey) return "https://push2his.eastmoney.com";
     if (k == kMoneyFlowSourceKey) return "https://push2.eastmoney.com";
     if (k == kMoneyFlowFallbackKey) return "http://vip.stock.finance.sina.com.cn";
+    if (k == kKlineServiceKey) return "https://push2his.eastmoney.com";
+    if (k == kKlineFallbackKey) return "https://web.ifzq.gtimg.cn";
+    if (k == kKlineLastFallbackKey) return "https://quotes.sina.cn";
     return {};
 }
 

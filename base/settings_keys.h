@@ -18,6 +18,11 @@ inline constexpr const char* kMinuteServiceKey = "[MINUTE_SERVICE]";
 inline constexpr const char* kMinuteFallbackKey = "[MINUTE_FALLBACK]";
 inline constexpr const char* kMoneyFlowSourceKey = "[MONEY_FLOW_SOURCE]";
 inline constexpr const char* kMoneyFlowFallbackKey = "[MONEY_FLOW_FALLBACK]";
+// The public services of price history for the drawn K-line charts, asked in
+// this order: East Money, Tencent, Sina.
+inline constexpr const char* kKlineServiceKey = "[KLINE_SERVICE]";
+inline constexpr const char* kKlineFallbackKey = "[KLINE_FALLBACK]";
+inline constexpr const char* kKlineLastFallbackKey = "[KLINE_LAST_FALLBACK]";
 inline constexpr const char* kMinuteSavePathKey = "[GP_MIN_SAVE_PATH]";
 inline constexpr const char* kOneStockSavePathKey = "[GP_ONE_GP_SAVE_PATH]";
 // The analysis dialog's date; "none" or empty: today.

@@ -35,6 +35,7 @@ void BM_MainWindowFirstPaint(benchmark::State& state) {
     StockDirectory directory;
     struct : DetailWindowService {
         void OpenDetailWindow(const std::string&, DetailOpener*) override {}
+        void OpenKlineWindow(const std::string&, DetailOpener*) override {}
     } noDetailWindows;
     for (auto _ : state) {
         QuoteManager quotes;

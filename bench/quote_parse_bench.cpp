@@ -1,6 +1,6 @@
 // Parsing a whole-market answer (line by line with LineReader, as the poll
-// does, and with the hall's ForEachQuoteLine), and loading and searching the
-// stock directory.
+// does, and with the hall's ForEachQuoteLine), of either quote service, and
+// loading and searching the stock directory.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,8 +11,11 @@
 #include "base/line_reader.h"
 #include "quotes/stock_directory.h"
 #include "quotes/stock_quote.h"
+#include "quotes/tencent_quote.h"
 #include "stock_hall/quote_answer.h"
 #include "tests/support/temp_folder.h"
+#include "tools/market/quote_lines.h"
+#include "tools/market/tencent_lines.h"
 
 namespace {
 
@@ -65,6 +68,65 @@ void BM_ParseWholeMarketAnswerInPlace(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kMarketSize);
 }
 BENCHMARK(BM_ParseWholeMarketAnswerInPlace)->Unit(benchmark::kMillisecond);
+
+// The same figures as MarketAnswer's lines, in the second service's form.
+std::string TencentMarketAnswer() {
+    const std::string name = Gbk("浦发银行");
+    std::string answer;
+    for (int i = 0; i < kMarketSize; ++i) {
+        const std::string code = CodeAt(i);
+        answer += "v_" + code + "=\"" + (i % 2 ? "51" : "1") + "~" + name + "~" + code.substr(2) +
+                  "~10.12~9.99~10.00~123456~61728~61728~"
+                  "10.11~12~10.10~34~10.09~56~10.08~78~10.07~90~"
+                  "10.12~11~10.13~22~10.14~33~10.15~44~10.16~55~"
+                  "~20261216145958~0.13~1.30~10.23~9.87~10.12/123456/124567890~123456~12457~"
+                  "0.45~8.76~~10.23~9.87~3.60~1234.56~2345.67~0.98~10.99~8.99~1.23~-1567~"
+                  "10.11~4.17~4.60~~~3.60~12456.7890~0.0000~0~ ~GP-A~-8.54~-0.90~4.53~7.59~"
+                  "0.48~9.63~7.56~-2.03~-2.53~-10.87~29350.1992~29352.1032~-32.79~-5.41~"
+                  "-21.47~~~~~\";\n";
+    }
+    return answer;
+}
+
+void BM_ParseWholeMarketTencentAnswer(benchmark::State& state) {
+    const std::string answer = TencentMarketAnswer();
+    for (auto _ : state) {
+        double sum = 0;
+        ForEachTencentQuote(answer, [&](const StockQuote& parsed, const QuoteExtras& extras) {
+            sum += parsed.price + extras.limitUp;
+        });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+    state.SetItemsProcessed(state.iterations() * kMarketSize);
+}
+BENCHMARK(BM_ParseWholeMarketTencentAnswer)->Unit(benchmark::kMillisecond);
+
+// The simulated market's whole answer of either service: every line's
+// figures differ, as a real answer's do (0: the first service, 1: the second).
+void BM_ParseSimulatedMarket(benchmark::State& state) {
+    const StockUniverse universe(1);
+    const PriceModel model(universe);
+    const MarketMoment moment = MomentAt(*ParseMarketTime("2026-12-16 14:30:00"));
+    std::string codes;
+    for (const StockInfo& stock : universe.Stocks()) codes += stock.code + ",";
+    const bool second = state.range(0) == 1;
+    const std::string answer =
+        second ? TencentQuoteAnswer(model, moment, codes) : QuoteListAnswer(model, moment, codes);
+    StockQuote quote;
+    for (auto _ : state) {
+        double sum = 0;
+        if (second)
+            ForEachTencentQuote(
+                answer, [&](const StockQuote& parsed, const QuoteExtras&) { sum += parsed.price; });
+        else
+            ForEachQuoteLine(answer, quote, [&](const StockQuote& parsed) { sum += parsed.price; });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * universe.Stocks().size()));
+}
+BENCHMARK(BM_ParseSimulatedMarket)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DirectoryLoadAndFindAll(benchmark::State& state) {
     TempFolder folder;

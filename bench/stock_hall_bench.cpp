@@ -27,6 +27,7 @@ namespace {
 class NoDetailWindows : public DetailWindowService {
 public:
     void OpenDetailWindow(const std::string&, DetailOpener*) override {}
+    void OpenKlineWindow(const std::string&, DetailOpener*) override {}
 };
 
 // Resident memory of this process in MB.

@@ -98,6 +98,7 @@ HttpDownloader::Outcome HttpDownloader::Run(const std::string& url, HttpTransfer
     transfer.contentLength = &contentLength_;
     handles_->headers = NoCacheHeaders();
     ConfigureTransfer(easy, url, referer_, handles_->headers, transfer);
+    if (!userAgent_.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent_.c_str());
 
     // The easy handle runs on a multi handle of its own only so that a stop
     // request can wake the wait for the network at once.

@@ -99,6 +99,9 @@ public:
 
     // The Referer header sent with every request; empty sends none.
     void SetReferer(const std::string& referer) { referer_ = referer; }
+    // The User-Agent of later requests, for a service that answers browsers
+    // only; empty: "myie".
+    void SetUserAgent(const std::string& userAgent) { userAgent_ = userAgent; }
     // Bounds of a text transfer: the time to connect, and the longest wait for
     // the next byte before the transfer is given up (shortened by tests).
     void SetTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds stall);
@@ -120,6 +123,7 @@ private:
 
     std::stop_token stop_;
     std::string referer_;
+    std::string userAgent_;
     Limits limits_;
     bool lastBodyWhole_ = false;
     std::chrono::milliseconds deadline_{0};

@@ -24,4 +24,7 @@ public:
     // Opens the detail window of key. A window already open for the key's
     // code is raised instead, unless the opener always opens new windows.
     virtual void OpenDetailWindow(const std::string& key, DetailOpener* opener) = 0;
+    // Opens (or raises) the detail window of key, as OpenDetailWindow does,
+    // and shows its drawn K-line chart.
+    virtual void OpenKlineWindow(const std::string& key, DetailOpener* opener) = 0;
 };

@@ -16,13 +16,14 @@ class DetailWindows : public DetailWindowService {
 public:
     // quotes outlives the service; addStock serves the windows' "加".
     DetailWindows(QuoteManager& quotes, StockDetailWindow::AddStockCallback addStock,
-                  DetailWorkerSettings workerSettings = {});
+                  DetailWorkerSettings workerSettings = {}, KlineLoaderSettings klineSettings = {});
     // Closes every window that is still open.
     ~DetailWindows() override;
     DetailWindows(const DetailWindows&) = delete;
     DetailWindows& operator=(const DetailWindows&) = delete;
 
     void OpenDetailWindow(const std::string& key, DetailOpener* opener) override;
+    void OpenKlineWindow(const std::string& key, DetailOpener* opener) override;
 
     // Every window opened from now on offers "记一笔交易..." through recordTrade.
     void SetRecordTrade(StockDetailWindow::RecordTradeCallback recordTrade) {
@@ -36,10 +37,14 @@ public:
     void ForgetOpener(const DetailOpener* opener);
 
 private:
+    // The window opened or raised for key.
+    StockDetailWindow* Open(const std::string& key, DetailOpener* opener);
+
     QuoteManager& quotes_;
     StockDetailWindow::AddStockCallback addStock_;
     StockDetailWindow::RecordTradeCallback recordTrade_;
     DetailWorkerSettings workerSettings_;
+    KlineLoaderSettings klineSettings_;
     // A window deletes itself when it closes; its pointer here then goes null.
     std::vector<QPointer<StockDetailWindow>> windows_;
 };

@@ -69,28 +69,12 @@ bool PublicFetcher::Ask(const std::string& service, const std::string& root,
                         const std::string& address,
                         const std::function<ServiceAnswer(const std::string&)>& read) {
     if (root.empty() || address.empty()) return false;
-    for (;;) {
-        const auto turn = gate_.TakeTurn(service);
-        if (!turn) return false;  // at rest after refusals
-        if (turn->count() == 0) break;
-        if (!wait_(*turn)) return false;
-    }
-    HttpDownloader downloader(stop_);
-    downloader.SetDeadline(deadline_);
-    std::string answer;
-    downloader.FetchText(address, answer);
-    // An answer cut short by a stop says nothing about the service.
-    if (stop_.stop_requested()) return false;
-    switch (read(answer)) {
-        case ServiceAnswer::Read:
-            gate_.Answered(service);
-            return true;
-        case ServiceAnswer::NoData:
-            gate_.Answered(service);
-            return false;
-        case ServiceAnswer::Unreadable:
-            break;
-    }
-    gate_.Refused(service);
-    return false;
+    const auto answer = AskInTurn(gate_, service, wait_, stop_, [&] {
+        HttpDownloader downloader(stop_);
+        downloader.SetDeadline(deadline_);
+        std::string text;
+        downloader.FetchText(address, text);
+        return read(text);
+    });
+    return answer == ServiceAnswer::Read;
 }

@@ -12,9 +12,9 @@
 #include <stop_token>
 #include <string>
 
+#include "common/service_gate.h"
 #include "detail_window/money_flow.h"
 #include "detail_window/public_services.h"
-#include "detail_window/service_gate.h"
 #include "quotes/minute_series.h"
 
 class PublicFetcher {

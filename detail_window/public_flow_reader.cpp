@@ -1,6 +1,7 @@
 #include "detail_window/public_flow_reader.h"
 
-#include "detail_window/json_values.h"
+#include "common/east_money.h"
+#include "common/json_answer.h"
 
 namespace {
 

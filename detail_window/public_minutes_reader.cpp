@@ -6,7 +6,8 @@
 
 #include "base/field_list.h"
 #include "base/text_utils.h"
-#include "detail_window/json_values.h"
+#include "common/east_money.h"
+#include "common/json_answer.h"
 
 namespace {
 

@@ -1,24 +1,11 @@
 #include "detail_window/public_services.h"
 
-#include <algorithm>
-
 #include "base/service_settings.h"
 #include "base/text_utils.h"
 
 PublicRoots PublicRootsFromSettings() {
     return {ServiceSetting(kMinuteServiceKey), ServiceSetting(kMinuteFallbackKey),
             ServiceSetting(kMoneyFlowSourceKey), ServiceSetting(kMoneyFlowFallbackKey)};
-}
-
-std::string EastMoneySecid(const std::string& code) {
-    if (code.size() != 8) return {};
-    const std::string six = code.substr(2);
-    if (!std::all_of(six.begin(), six.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return {};
-    // The market comes from the prefix: Shanghai's indexes begin with 0 too.
-    if (code.starts_with("sh")) return "1." + six;
-    if (code.starts_with("sz")) return "0." + six;
-    return {};
 }
 
 std::string TencentMinutesAddress(const std::string& root, const std::string& code) {

@@ -6,6 +6,9 @@
 // here are the roots, the addresses and what an answer can say.
 #include <string>
 
+#include "common/east_money.h"
+#include "common/service_gate.h"
+
 struct PublicRoots {
     std::string minutes;            // Tencent's minute query
     std::string minutesFallback;    // East Money's trends2
@@ -17,17 +20,6 @@ PublicRoots PublicRootsFromSettings();
 
 // Where the figures of a detail window came from.
 enum class DataSource { SettingsPage, Tencent, EastMoney, Sina };
-
-// What a reader made of an answer.
-enum class ServiceAnswer {
-    Read,        // the figures are read
-    NoData,      // a well-formed answer without figures (an unknown code, an error code)
-    Unreadable,  // not the service's shape: an error page, garbage, a cut answer
-};
-
-// East Money's "secid": "1." and the six digits for Shanghai (indexes
-// included), "0." for Shenzhen; "" for a code that is neither.
-std::string EastMoneySecid(const std::string& code);
 
 // The addresses of the four services for a code; "" when the code cannot be
 // asked for (East Money without a secid).

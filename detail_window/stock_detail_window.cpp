@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
+#include <ctime>
 
 #include "base/display_settings.h"
 #include "base/text_utils.h"
@@ -17,6 +18,7 @@
 #include "detail_window/detail_key.h"
 #include "detail_window/detail_opener.h"
 #include "detail_window/detail_painter.h"
+#include "detail_window/kline_window.h"
 #include "detail_window/panel_figure.h"
 #include "quotes/quote_manager.h"
 #include "ui_common/display_settings_dialog.h"
@@ -44,12 +46,14 @@ constexpr ModeEntry kModeEntries[] = {{"最小模式", DisplayMode::Minimal},
 
 StockDetailWindow::StockDetailWindow(const std::string& key, QuoteManager& quotes,
                                      AddStockCallback addStock, DetailOpener* opener,
-                                     DetailWorkerSettings workerSettings, QWidget* parent)
+                                     DetailWorkerSettings workerSettings, QWidget* parent,
+                                     KlineLoaderSettings klineSettings)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       quotes_(quotes),
       addStock_(std::move(addStock)),
       opener_(opener),
       workerSettings_(std::move(workerSettings)),
+      klineSettings_(std::move(klineSettings)),
       key_(key) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -108,8 +112,7 @@ void StockDetailWindow::CreateButtons() {
     connect(buttons_[kAddButton], &QPushButton::clicked, this, [this] {
         if (addStock_) addStock_(state_.Code());
     });
-    connect(buttons_[kChartButton], &QPushButton::clicked, this,
-            &StockDetailWindow::ShowChartImage);
+    connect(buttons_[kChartButton], &QPushButton::clicked, this, &StockDetailWindow::ShowKline);
 }
 
 void StockDetailWindow::CreateMenus() {
@@ -134,7 +137,7 @@ void StockDetailWindow::CreateMenus() {
         modeActions_[i]->setCheckable(true);
     }
     showMenu_->addSeparator();
-    showMenu_->addAction(QStringLiteral("显示K线图"), this, &StockDetailWindow::ShowChartImage);
+    showMenu_->addAction(QStringLiteral("显示K线图"), this, &StockDetailWindow::ShowKline);
     // The money flow shows in the standard mode whatever this entry says.
     showMenu_->addAction(QStringLiteral("显示资金流"));
     showMenu_->addSeparator();
@@ -155,6 +158,9 @@ void StockDetailWindow::PopUpMenu(QMenu* menu, DetailButton below) {
 }
 
 void StockDetailWindow::Reload() {
+    // A K-line window shows one code: the next key's comes anew.
+    const bool klineShown = klineWindow_ && klineWindow_->isVisible();
+    delete klineWindow_.data();
     state_.Reload(key_);
     hoverSlot_ = -1;
     if (firstShow_) {
@@ -181,7 +187,7 @@ void StockDetailWindow::Reload() {
         SetTopMost(true);
     else
         topMost_ = TopMostFlag::Bottom;
-    if (showChart_) ShowChartImage();
+    if (showChart_ || klineShown) ShowKline();
     focusTimer_.start();
     update();
 }
@@ -223,10 +229,37 @@ void StockDetailWindow::ShowChartImage() {
     chartWindow_->ShowFor(state_.Key(), QRect(QPoint(frame.left(), frame.bottom() + 1), size));
 }
 
-void StockDetailWindow::PlaceChartWindow() {
-    if (!chartWindow_) return;
+void StockDetailWindow::ShowKline() {
+    if (!klineWindow_) {
+        klineWindow_ = new KlineWindow(state_.Code(), this, klineSettings_);
+        connect(klineWindow_, &KlineWindow::PicturesWanted, this, &StockDetailWindow::ShowPictures);
+    }
+    if (chartWindow_) chartWindow_->hide();
+    klineWindow_->SetCaption(CaptionText());
     const QRect frame = frameGeometry();
-    chartWindow_->move(frame.left(), frame.bottom() + 1);
+    klineWindow_->ShowAt(QPoint(frame.left(), frame.bottom() + 1));
+    ForwardQuote();
+}
+
+void StockDetailWindow::ShowPictures() {
+    if (klineWindow_) klineWindow_->hide();
+    ShowChartImage();
+}
+
+void StockDetailWindow::PlaceChartWindow() {
+    const QRect frame = frameGeometry();
+    if (chartWindow_) chartWindow_->move(frame.left(), frame.bottom() + 1);
+    if (klineWindow_) klineWindow_->move(frame.left(), frame.bottom() + 1);
+}
+
+void StockDetailWindow::ForwardQuote() {
+    const int latest = state_.LatestIndex();
+    if (!klineWindow_ || latest < 0) return;
+    const StockQuote& quote = state_.Slots()[static_cast<std::size_t>(latest)].quote;
+    if (!(quote.price > 0)) return;
+    klineWindow_->FollowQuote({quote.open, quote.high, quote.low, quote.price, quote.prevClose,
+                               quote.volume, quote.amount},
+                              QuoteDay(std::time(nullptr)));
 }
 
 void StockDetailWindow::BringToFront() {
@@ -279,6 +312,8 @@ void StockDetailWindow::ApplyMoneyFlowUnavailable(int generation) {
 
 void StockDetailWindow::DataChanged() {
     setWindowTitle(FromGbk(state_.WindowText()));
+    if (klineWindow_) klineWindow_->SetCaption(CaptionText());
+    ForwardQuote();
     update();
 }
 
@@ -397,6 +432,7 @@ void StockDetailWindow::closeEvent(QCloseEvent* event) {
 }
 
 void StockDetailWindow::Shut() {
+    delete klineWindow_.data();
     delete chartWindow_.data();
     worker_.reset();
     workerBridge_.reset();

@@ -6,8 +6,11 @@
 // the bridges. What it shows is computed by the core (DetailState,
 // ComputePanel); the window lays out, paints and forwards the user's actions.
 //
-// Closing it ("×", after 100 ms, or a close request) removes its chart
-// picture window, stops its worker and detaches it from the quote manager.
+// "Ｋ" shows the drawn K-line window below it; that window's "图片" shows the
+// chart picture window there instead.
+//
+// Closing it ("×", after 100 ms, or a close request) removes its K-line and
+// chart picture windows, stops its worker and detaches it from the quote manager.
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -23,9 +26,11 @@
 #include "detail_window/detail_worker.h"
 #include "detail_window/display_mode.h"
 #include "detail_window/window_drag.h"
+#include "kline/kline_loader.h"
 
 class ChartImageWindow;
 class DetailOpener;
+class KlineWindow;
 class OwnerDrawButton;
 class QMenu;
 class QAction;
@@ -45,7 +50,7 @@ public:
     // outlive the window or be forgotten (ForgetOpener).
     StockDetailWindow(const std::string& key, QuoteManager& quotes, AddStockCallback addStock,
                       DetailOpener* opener, DetailWorkerSettings workerSettings = {},
-                      QWidget* parent = nullptr);
+                      QWidget* parent = nullptr, KlineLoaderSettings klineSettings = {});
     ~StockDetailWindow() override;
 
     // Clears and refills the window for its key: follows the code, applies
@@ -56,6 +61,11 @@ public:
     void SetDisplayMode(DisplayMode mode);
     // Shows the chart picture window below this one (made the first time).
     void ShowChartImage();
+    // "Ｋ": the drawn K-line window below this one (made the first time), in
+    // place of the pictures.
+    void ShowKline();
+    // The K-line window's "图片": the pictures in its place.
+    void ShowPictures();
     // Places the buttons and the minute slots for the current size and mode.
     void LayoutSlots();
     // Shows, makes top-most (raises only under Wayland) and activates the
@@ -104,6 +114,8 @@ private:
     void CheckPointerLeft();
     void DataChanged();
     void PlaceChartWindow();
+    // The newest quote to the K-line window, for today's bar.
+    void ForwardQuote();
     // Removes the chart picture window, stops the worker, leaves the manager.
     void Shut();
     PixelRect Client() const;
@@ -113,6 +125,7 @@ private:
     RecordTradeCallback recordTrade_;
     DetailOpener* opener_;
     const DetailWorkerSettings workerSettings_;
+    const KlineLoaderSettings klineSettings_;
     std::string key_;
     DetailState state_;
     DisplayMode mode_ = DisplayMode::Standard;
@@ -128,6 +141,7 @@ private:
     std::unique_ptr<DetailWorkerBridge> workerBridge_;
     std::unique_ptr<DetailWorker> worker_;
     QPointer<ChartImageWindow> chartWindow_;
+    QPointer<KlineWindow> klineWindow_;
     std::array<OwnerDrawButton*, kDetailButtonCount> buttons_{};
     QMenu* topMenu_ = nullptr;
     QMenu* showMenu_ = nullptr;

@@ -12,3 +12,7 @@ bool IsWellFormedStockCode(const std::string& code) {
     }
     return true;
 }
+
+bool IsMarketIndexCode(std::string_view code) {
+    return code.starts_with("sh000") || code.starts_with("sz399");
+}

@@ -8,6 +8,7 @@
 
 #include "base/field_list.h"
 #include "base/text_utils.h"
+#include "quotes/quote_fields.h"
 
 StockQuote::~StockQuote() = default;
 
@@ -56,9 +57,12 @@ std::string NewestQuoteTime(std::string_view answer) {
 }
 
 bool StockQuote::ParseQuoteLine(const std::string& line) {
-    Reset();
     std::string_view lineCode, payload;
-    if (!SplitQuoteLine(line, lineCode, payload)) return false;
+    if (!SplitQuoteLine(line, lineCode, payload)) {
+        Reset();
+        return false;
+    }
+    // Storing sets every field that Reset clears.
     code.assign(lineCode);
     StorePayload(payload);
     return true;
@@ -73,93 +77,27 @@ bool StockQuote::ParseQuoteLineAt(const std::string& line, const std::string& la
     return true;
 }
 
-namespace {
-
-// One field of a payload. Most fields of an answer are plain decimals
-// ("10.120", "-3"): their number is read while the field is cut, in the same
-// pass, which makes a whole-market answer several times cheaper than cutting
-// first and parsing each field again. Anything else goes to ParseDouble and
-// ParseInt, which define the result.
-struct PayloadField {
-    static constexpr int kMaxPlainDigits = 15;  // exact in a double
-
-    std::string_view text;
-    bool plain = false;  // [-]digits[.digits], at least one digit
-    bool negative = false;
-    bool point = false;
-    std::uint64_t digits = 0;
-    int fraction = 0;  // digits after the point
-
-    double Number() const {
-        static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        if (!plain) return ParseDouble(text);
-        const double value = static_cast<double>(digits) / kPowers[fraction];
-        return negative ? -value : value;
-    }
-    int Integer() const {
-        if (!plain || point) return ParseInt(text);
-        const auto value = static_cast<long long>(digits);
-        return static_cast<int>(std::clamp(negative ? -value : value,
-                                           static_cast<long long>(INT_MIN),
-                                           static_cast<long long>(INT_MAX)));
-    }
-};
-
-bool IsDigit(char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
-}
-
-// Cuts the field that begins at start, reading its number on the way; returns
-// the position after its comma.
-std::size_t CutField(std::string_view payload, std::size_t start, PayloadField& field) {
-    const std::size_t size = payload.size();
-    std::size_t i = start;
-    field.negative = i < size && payload[i] == '-';
-    if (field.negative) ++i;
-    std::uint64_t digits = 0;
-    const std::size_t whole = i;
-    for (; i < size && IsDigit(payload[i]); ++i)
-        digits = digits * 10 + static_cast<std::uint64_t>(payload[i] - '0');
-    std::size_t count = i - whole;
-    field.point = i < size && payload[i] == '.';
-    if (field.point) {
-        const std::size_t fractionStart = ++i;
-        for (; i < size && IsDigit(payload[i]); ++i)
-            digits = digits * 10 + static_cast<std::uint64_t>(payload[i] - '0');
-        field.fraction = static_cast<int>(i - fractionStart);
-        count += i - fractionStart;
-    }
-    field.plain =
-        (i == size || payload[i] == ',') && count > 0 && count <= PayloadField::kMaxPlainDigits;
-    field.digits = digits;
-    while (i < size && payload[i] != ',') ++i;
-    field.text = payload.substr(start, i - start);
-    return i + 1;
-}
-
-}  // namespace
-
-void StockQuote::StorePayload(std::string_view payload) {
-    // Only fields 0-31 are used; a missing field reads as empty, as with FieldList.
-    constexpr std::size_t kUsedFields = 32;
-    std::array<PayloadField, kUsedFields> f{};
-    for (std::size_t i = 0, start = 0; i < kUsedFields && start <= payload.size(); ++i)
-        start = CutField(payload, start, f[i]);
+// Flattened: the field reads of a whole-market answer stay in registers.
+[[gnu::flatten]] void StockQuote::StorePayload(std::string_view payload) {
+    // Only fields 0-31 are used; 6 and 7 (best bid and ask) repeat the book and
+    // 30 is the date.
+    QuoteFields f(payload, ',');
     ++updateCount;
-    name.assign(f[0].text);
-    open = f[1].Number();
-    prevClose = f[2].Number();
-    price = f[3].Number();
-    high = f[4].Number();
-    low = f[5].Number();
-    volume = f[8].Number();
-    amount = f[9].Number();
-    for (std::size_t i = 0; i < 10; ++i) {
-        levels[i].volume = f[10 + 2 * i].Integer();
-        levels[i].price = f[11 + 2 * i].Number();
+    name.assign(f.Text());
+    open = f.Number();
+    prevClose = f.Number();
+    price = f.Number();
+    high = f.Number();
+    low = f.Number();
+    f.Skip(2);
+    volume = f.Number();
+    amount = f.Number();
+    for (QuoteLevel& level : levels) {
+        level.volume = f.Integer();
+        level.price = f.Number();
     }
-    time.assign(f[31].text);
+    f.Skip();
+    time.assign(f.Text());
 }
 
 void StockQuote::CopyFrom(const StockQuote& other) {

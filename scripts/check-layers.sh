@@ -12,7 +12,8 @@ exec python3 - "$@" <<'PY'
 import os, re, sys
 
 FLOORS = {
-    "base": 0, "common": 1, "quotes": 2, "portfolio": 2, "quote_list": 3, "recording": 3,
+    "base": 0, "common": 1, "quotes": 2, "portfolio": 2, "kline": 2, "quote_list": 3,
+    "recording": 3,
     "ui_common": 4,
     "detail_window": 5,
     "watchlist_window": 6, "stock_hall": 6, "analysis": 6, "launcher": 6,

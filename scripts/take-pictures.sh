@@ -7,7 +7,7 @@
 #   scripts/take-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-pictures=(launcher main_window stock_edit_dialog alert_popup detail_window chart_picture
+pictures=(launcher main_window stock_edit_dialog alert_popup detail_window kline_chart chart_picture
     display_settings analysis_dialog stock_hall alert_log trade_dialog holdings)
 scripts/install-deps.sh
 scripts/build.sh qvstart qvmain qvmarket qvdriver

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 #include "detail_window/wheel_step.h"
@@ -119,6 +120,17 @@ void StockHallWindow::CreateControls() {
     list_->setFont(ListFont());
     list_->Model().ShowRows({});
     connect(list_, &QAbstractItemView::doubleClicked, this, &StockHallWindow::OpenSelected);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int row = list_->indexAt(at).row();
+        if (row < 0) return;
+        list_->SelectRow(row);
+        QMenu menu(list_);
+        menu.addAction(QStringLiteral("查看K线图"), this, [this, row] {
+            detailWindows_.OpenKlineWindow(list_->Model().Text(row, kColName), this);
+        });
+        menu.exec(list_->viewport()->mapToGlobal(at));
+    });
 
     bootstrap_ = new DirectoryBootstrapPanel(this);
     bootstrap_->setObjectName(QStringLiteral("bootstrap"));

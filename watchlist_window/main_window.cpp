@@ -100,6 +100,9 @@ void MainWindow::CreateControls() {
     announcer_ = new AlertAnnouncer(GetProgramFolder(), this);
     watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, *announcer_, this);
     connect(watchlist_, &WatchlistTab::OpenRequested, this, &MainWindow::OpenDetailWindow);
+    connect(watchlist_, &WatchlistTab::KlineRequested, this, [this](const std::string& entry) {
+        parts_.detailWindows.OpenKlineWindow(entry, nullptr);
+    });
     connect(announcer_, &AlertAnnouncer::StopAlerts, watchlist_, &WatchlistTab::StopAlerts);
     connect(announcer_, &AlertAnnouncer::OpenChart, this, [this](const std::string& entry) {
         codeBox_->setText(FromGbk(EntryCode(entry)));

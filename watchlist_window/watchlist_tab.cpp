@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -79,7 +80,9 @@ void WatchlistTab::LoadAndFollow() {
     changes_.Load();
     watchlist_.LoadWatchlist();
     list_->Model().RowsReset();
-    if (watchlist_.FollowRows() > 0) TellSlotsFull();
+    // Told once the window is up and polling: a box here would hold the
+    // start until the user answers it.
+    if (watchlist_.FollowRows() > 0) QTimer::singleShot(0, this, [this] { TellSlotsFull(); });
 }
 
 void WatchlistTab::Reload() {
@@ -188,8 +191,11 @@ void WatchlistTab::ShowContextMenu(const QPoint& at) {
     if (const int row = list_->indexAt(at).row(); row >= 0) {
         list_->SelectRow(row);
         const std::string code = watchlist_.Rows().Text(row, kColCode);
+        const std::string entry = watchlist_.Rows().Text(row, kColName);
         menu.addAction(QStringLiteral("记一笔交易..."), this,
                        [this, code] { Q_EMIT TradeRequested(code); });
+        menu.addAction(QStringLiteral("查看K线图"), this,
+                       [this, entry] { Q_EMIT KlineRequested(entry); });
         menu.addSeparator();
     }
     menu.addAction(QStringLiteral("导出自选股..."), this, [this] {

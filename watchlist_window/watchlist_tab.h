@@ -54,6 +54,8 @@ public:
 Q_SIGNALS:
     // 1022 "查看分时图" or a double click.
     void OpenRequested(const std::string& key);
+    // "查看K线图" of the list's menu: the drawn chart of a row's entry.
+    void KlineRequested(const std::string& entry);
     // A row was deleted: its code left the poll list.
     void PollListChanged();
     // "记一笔交易" of the list's menu, for the row's code.

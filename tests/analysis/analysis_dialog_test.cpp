@@ -37,6 +37,7 @@ public:
     void OpenDetailWindow(const std::string& key, DetailOpener* opener) override {
         opened.emplace_back(key, opener);
     }
+    void OpenKlineWindow(const std::string&, DetailOpener*) override {}
     std::vector<std::pair<std::string, DetailOpener*>> opened;
 };
 

@@ -242,7 +242,7 @@ TEST(PublicMoneyFlowTest, AnswersWithoutFiguresLeaveTheFlowAsItWas) {
 TEST(PublicServicesTest, EastMoneysMarketComesFromThePrefix) {
     const std::pair<const char*, const char*> cases[] = {
         {"sh600519", "1.600519"}, {"sh000001", "1.000001"}, {"sz000001", "0.000001"},
-        {"sz399006", "0.399006"}, {"sh688981", "1.688981"}, {"bj830799", ""},
+        {"sz399006", "0.399006"}, {"sh688981", "1.688981"}, {"bj830799", "0.830799"},
         {"sh60051", ""},          {"600519", ""},           {"sh60051x", ""},
     };
     for (const auto& [code, secid] : cases) EXPECT_EQ(EastMoneySecid(code), secid) << code;

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +18,8 @@
 #include "common/http_downloader.h"
 #include "detail_window/chart_image_window.h"
 #include "detail_window/detail_windows.h"
+#include "detail_window/kline_view.h"
+#include "detail_window/kline_window.h"
 #include "detail_window/picture_view.h"
 #include "quotes/quote_manager.h"
 #include "tests/support/market_process.h"
@@ -80,13 +83,19 @@ private Q_SLOTS:
     }
     void init() {
         home_.Write("data/main.htm", settingsPage_);
-        home_.Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + market_->Base() +
-                                           "\r\n[CHART_SERVICE]\r\n" + market_->Base() + "\r\n");
+        home_.Write("data/config.ini", Config(market_->Base()));
         home_.Write("data/opt.ini", "[SHOW]\r\n\r\n");
+        fs::remove_all(home_ / "data/kline");
         quotes_ = std::make_unique<QuoteManager>();
         added_.clear();
+        // The history services' pace and rests are this test's own.
+        KlineLoaderSettings kline;
+        ServiceGateSettings pace;
+        pace.gap = std::chrono::milliseconds(0);
+        kline.history.gate = std::make_shared<ServiceGate>(pace);
         windows_ = std::make_unique<DetailWindows>(
-            *quotes_, [this](const std::string& code) { added_.push_back(code); });
+            *quotes_, [this](const std::string& code) { added_.push_back(code); },
+            DetailWorkerSettings{}, kline);
     }
     void cleanup() {
         windows_.reset();
@@ -327,10 +336,86 @@ private Q_SLOTS:
         QVERIFY(quotes_->FindDetailWindow("sh600000") == nullptr);
     }
 
+    void theDrawnChartForEveryPeriod() {
+        StockDetailWindow* window = Open("sh600000");
+        window->move(100, 100);
+        window->findChild<OwnerDrawButton*>("chartButton")->click();
+        KlineWindow* kline = window->findChild<KlineWindow*>();
+        QVERIFY(kline && kline->isVisible());
+        QCOMPARE(kline->pos(), QPoint(100, 409));
+        KlineView* view = kline->View();
+        QTRY_VERIFY(!view->Bars().empty());
+        QCOMPARE(kline->Source(), std::optional<KlineSource>(KlineSource::EastMoney));
+        // The last bar is today's as the quotes stand.
+        const KlineBar& today = view->Bars().back();
+        QCOMPARE(today.time, std::string("2026-12-16"));
+        QTRY_VERIFY(window->State().LatestIndex() > 0);
+        const StockQuote& latest =
+            window->State().Slots()[static_cast<std::size_t>(window->State().LatestIndex())].quote;
+        QVERIFY(std::fabs(today.close - latest.price) < 0.0051);
+        QVERIFY(fs::exists(home_ / "data/kline/sh600000_day_qfq.csv"));
+        SaveGrab(*kline, "kline_day");
+
+        const std::pair<KlinePeriod, const char*> periods[] = {
+            {KlinePeriod::Week, "2026-12-16"},
+            {KlinePeriod::Month, "2026-12-16"},
+            {KlinePeriod::Minutes60, "2026-12-16 15:00"},
+            {KlinePeriod::Minutes120, "2026-12-16 15:00"}};
+        for (const auto& [period, last] : periods) {
+            kline->ChoosePeriod(period);
+            QTRY_VERIFY(!view->Bars().empty());
+            QCOMPARE(view->Bars().back().time, std::string(last));
+            SaveGrab(*kline, QStringLiteral("kline_") + QString::fromLatin1(PeriodName(period)));
+        }
+        kline->ChoosePeriod(KlinePeriod::Day);
+        QTRY_VERIFY(!view->Bars().empty());
+        // Each indicator and BOLL; the cross-hair reads the bar under the pointer.
+        kline->ChooseIndicator(KlineIndicator::Kdj);
+        kline->SetBoll(true);
+        const KlineViewport& viewport = view->Viewport();
+        const int bar = viewport.Last() - 10;
+        const QPoint at(2 + (bar - viewport.First()) * viewport.Pitch() + viewport.Pitch() / 2,
+                        150);
+        QTest::mouseMove(kline->windowHandle(), view->mapTo(kline, at));
+        const KlineFigure figure = view->Figure();
+        QCOMPARE(figure.selected, bar);
+        QVERIFY(!figure.crossHair.empty());
+        QCOMPARE(figure.readout.pieces.front().first,
+                 view->Bars()[static_cast<std::size_t>(bar)].time + " ");
+        SaveGrab(*kline, "kline_kdj_boll");
+        kline->ChooseIndicator(KlineIndicator::Rsi);
+        SaveGrab(*kline, "kline_rsi");
+        kline->ChooseIndicator(KlineIndicator::Macd);
+        kline->SetBoll(false);
+        QCOMPARE(ReadKlineOptions().indicator, KlineIndicator::Macd);
+
+        // East Money refuses: Tencent's bars.
+        Control("kind=500&path=/api/qt/stock/kline");
+        StockDetailWindow* second = Open("sz000001");
+        second->ShowKline();
+        KlineWindow* fallback = second->findChild<KlineWindow*>();
+        QTRY_VERIFY(!fallback->View()->Bars().empty());
+        QCOMPARE(fallback->Source(), std::optional<KlineSource>(KlineSource::Tencent));
+    }
+
+    void withoutAnyHistoryThePicturesShow() {
+        home_.Write("data/config.ini", Config(market_->Base(), "http://127.0.0.1:1"));
+        StockDetailWindow* window = Open("sh600000");
+        window->ShowKline();
+        QTRY_VERIFY(window->findChild<ChartImageWindow*>() != nullptr);
+        ChartImageWindow* chart = window->findChild<ChartImageWindow*>();
+        QTRY_VERIFY(!chart->Picture()->Picture().isNull());
+        QVERIFY(!window->findChild<KlineWindow*>()->isVisible());
+    }
+
     void thePictureWindowBelowTheDetailWindow() {
         StockDetailWindow* window = Open("sh600000");
         window->move(100, 100);
         window->findChild<OwnerDrawButton*>("chartButton")->click();
+        KlineWindow* kline = window->findChild<KlineWindow*>();
+        QVERIFY(kline);
+        kline->findChild<OwnerDrawButton*>("klinePictures")->click();
+        QVERIFY(!kline->isVisible());
         QPointer<ChartImageWindow> chart = window->findChild<ChartImageWindow*>();
         QVERIFY(chart);
         QCOMPARE(chart->geometry(), QRect(100, 409, 556, 322));
@@ -346,7 +431,11 @@ private Q_SLOTS:
         QCOMPARE(chart->Kind(), ChartKind::Monthly);
         chart->CloseButton()->click();
         QVERIFY(!chart->isVisible());
+        // "Ｋ" brings the drawn chart back; its "图片" the pictures, daily again.
         window->findChild<OwnerDrawButton*>("chartButton")->click();
+        QVERIFY(kline->isVisible());
+        QVERIFY(!chart->isVisible());
+        kline->findChild<OwnerDrawButton*>("klinePictures")->click();
         QVERIFY(chart->isVisible());
         QCOMPARE(window->findChild<ChartImageWindow*>(), chart.data());
         QTRY_COMPARE(chart->Kind(), ChartKind::Daily);
@@ -414,6 +503,13 @@ private Q_SLOTS:
     }
 
 private:
+    // Every service at base, the history services at history.
+    static std::string Config(const std::string& base, const std::string& history = {}) {
+        const std::string kline = history.empty() ? base : history;
+        return "[QUOTE_SERVICE]\r\n" + base + "\r\n[CHART_SERVICE]\r\n" + base +
+               "\r\n[KLINE_SERVICE]\r\n" + kline + "\r\n[KLINE_FALLBACK]\r\n" + kline +
+               "\r\n[KLINE_LAST_FALLBACK]\r\n" + kline + "\r\n";
+    }
     // A worker that asks for nothing: the window lives on the quotes it is given.
     static DetailWorkerSettings Quiet() {
         DetailWorkerSettings quiet;

@@ -47,6 +47,14 @@ QWidget* DetailWindow() {
     return VisibleWindow("StockDetailWindow", "(" + kStockCode + ")");
 }
 
+// A K-line window that draws its bars: its chart describes the latest one.
+QWidget* KlineChart() {
+    QWidget* window = VisibleWindow("KlineWindow");
+    if (window == nullptr) return nullptr;
+    const auto* view = window->findChild<QWidget*>(QStringLiteral("klineView"));
+    return view != nullptr && !view->accessibleDescription().isEmpty() ? window : nullptr;
+}
+
 // A picture window that shows its picture.
 QWidget* ChartPicture() {
     QWidget* window = VisibleWindow("ChartImageWindow");
@@ -125,7 +133,16 @@ std::vector<DriverStep> MainProgramSteps() {
              return DetailWindow()->windowTitle() + " " +
                     QString::number(ColumnsWithColour(DetailWindow(), kAverageLine));
          }},
-        {"chart-picture", [] { ClickLater(ButtonWithText(DetailWindow(), QStringLiteral("Ｋ"))); },
+        {"kline-chart", [] { ClickLater(ButtonWithText(DetailWindow(), QStringLiteral("Ｋ"))); },
+         [] { return KlineChart() != nullptr; },
+         [] {
+             Grab(KlineChart(), "kline_chart");
+             return KlineChart()
+                 ->findChild<QWidget*>(QStringLiteral("klineView"))
+                 ->accessibleDescription();
+         }},
+        {"chart-picture",
+         [] { ClickLater(ButtonWithText(VisibleWindow("KlineWindow"), QStringLiteral("图片"))); },
          [] { return ChartPicture() != nullptr; },
          [] {
              // The detail window's picture too: by now its money flow has come.

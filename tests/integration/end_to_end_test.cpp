@@ -100,8 +100,9 @@ TEST(EndToEndTest, TheDemoFromTheUpdateToAFilledDetailWindow) {
 
     // What the programs asked the simulator for.
     const std::string log = home.Read("qvmarket.log");
-    for (const char* request : {"/qvstart/main.asp?Ver=201", "/update/gpid.zip", "/list=sh600000",
-                                "/hq/minute/sh600000", "/newchart/daily/n/sh600000.gif"}) {
+    for (const char* request :
+         {"/qvstart/main.asp?Ver=201", "/update/gpid.zip", "/list=sh600000", "/hq/minute/sh600000",
+          "/api/qt/stock/kline/get?secid=1.600000", "/newchart/daily/n/sh600000.gif"}) {
         EXPECT_NE(log.find(request), std::string::npos) << request;
     }
 

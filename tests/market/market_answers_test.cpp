@@ -4,6 +4,7 @@
 #include <unzip.h>
 
 #include <cmath>
+#include <map>
 
 #include "base/field_list.h"
 #include "base/gbk_text.h"
@@ -12,12 +13,16 @@
 #include "base/text_utils.h"
 #include "common/update_list.h"
 #include "common/zip_reader.h"
+#include "quotes/limit_prices.h"
 #include "quotes/stock_quote.h"
+#include "quotes/tencent_quote.h"
+#include "tests/support/quote_equality.h"
 #include "tests/support/temp_folder.h"
 #include "tools/market/chart_picture.h"
 #include "tools/market/fund_flow_list.h"
 #include "tools/market/money_flow.h"
 #include "tools/market/quote_lines.h"
+#include "tools/market/tencent_lines.h"
 #include "tools/market/update_page.h"
 #include "tools/market/zip_pack.h"
 
@@ -107,6 +112,59 @@ TEST(QuoteLinesTest, OneMalformedCodeRefusesTheWholeList) {
          {"sh600000,SH600000", "sh60000x", "sh6000001,sz000001", "sz000001,sz00000!"})
         EXPECT_EQ(QuoteListAnswer(Model(), Moment(), list), "var hq_str_sys_auth=\"FAILED\";\n")
             << list;
+}
+
+// The second service's answer at a moment reads as the first's: the poll
+// that changes service shows the same market.
+TEST(QuoteLinesTest, BothServicesGiveTheSameMarketAtAMoment) {
+    for (const char* time : {"2026-12-16 09:20:00", "2026-12-16 10:15:37", "2026-12-16 15:30:00"}) {
+        SCOPED_TRACE(time);
+        const MarketMoment moment = Moment(time);
+        std::string codes;
+        for (std::size_t i = 0; i < Model().Universe().Stocks().size(); i += 97)
+            codes += Model().Universe().Stocks()[i].code + ",";
+        std::map<std::string, StockQuote> first;
+        for (const std::string& line : Lines(QuoteListAnswer(Model(), moment, codes))) {
+            StockQuote quote;
+            ASSERT_TRUE(quote.ParseQuoteLine(line));
+            first[quote.code] = quote;
+        }
+        std::size_t stocks = 0;
+        ForEachTencentQuote(TencentQuoteAnswer(Model(), moment, codes),
+                            [&](const StockQuote& second, const QuoteExtras& extras) {
+                                SCOPED_TRACE(second.code);
+                                ++stocks;
+                                const StockQuote& expected = first.at(second.code);
+                                const StockInfo& stock = *Model().Universe().Find(second.code);
+                                EXPECT_EQ(extras.date, moment.date);
+                                if (stock.index) {
+                                    // The second service sends an index's points to the hundredth.
+                                    EXPECT_EQ(second.name, expected.name);
+                                    EXPECT_NEAR(second.price, expected.price, 0.005);
+                                    EXPECT_NEAR(second.high, expected.high, 0.005);
+                                    EXPECT_EQ(extras.limitUp, 0);
+                                    return;
+                                }
+                                // Stocks trade whole lots at whole cents: whole yuan, as the second
+                                // sends.
+                                ExpectSameQuote(second, expected);
+                                const LimitPrices limits =
+                                    LimitPricesOf(stock.code, "", expected.prevClose);
+                                EXPECT_EQ(extras.limitUp, limits.up);
+                                EXPECT_EQ(extras.limitDown, limits.down);
+                                EXPECT_LE(second.high, limits.up);
+                                if (second.volume > 0) {
+                                    EXPECT_GT(extras.volumeRatio, 0.1);
+                                    EXPECT_LT(extras.volumeRatio, 10);
+                                    EXPECT_GT(extras.turnover, 0);
+                                } else {
+                                    EXPECT_EQ(extras.volumeRatio, 0);
+                                }
+                            });
+        EXPECT_EQ(stocks, first.size());
+    }
+    EXPECT_EQ(TencentQuoteAnswer(Model(), Moment(), "sh699999,,hk00700"),
+              "v_pv_none_match=\"1\";\nv_pv_none_match=\"1\";\n");
 }
 
 TEST(QuoteLinesTest, MinuteHistoryHoldsEveryMinuteSoFar) {

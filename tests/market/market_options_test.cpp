@@ -5,11 +5,11 @@
 
 TEST(MarketOptionsTest, ReadsEveryOption) {
     MarketOptions options;
-    ASSERT_EQ(ParseMarketOptions(
-                  {"--port", "8123", "--seed=42", "--time", "2026-12-16 10:15:37", "--speed", "60",
-                   "--require-referer", "--utf8-money-flow", "--publish", "/tmp/a.txt", "--publish",
-                   "data/b.ini=/tmp/b", "--log", "/tmp/log", "--fault", "drip"},
-                  options),
+    ASSERT_EQ(ParseMarketOptions({"--port", "8123", "--seed=42", "--time", "2026-12-16 10:15:37",
+                                  "--speed", "60", "--require-referer", "--utf8-money-flow",
+                                  "--publish", "/tmp/a.txt", "--publish", "data/b.ini=/tmp/b",
+                                  "--log", "/tmp/log", "--fault", "drip", "--fault-path", "/q="},
+                                 options),
               "");
     EXPECT_EQ(options.port, 8123);
     EXPECT_EQ(options.seed, 42u);
@@ -21,6 +21,7 @@ TEST(MarketOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.published[1].target, "data/b.ini");
     EXPECT_EQ(options.logPath, "/tmp/log");
     EXPECT_EQ(options.fault, FaultKind::kDrip);
+    EXPECT_EQ(options.faultPath, "/q=");
     EXPECT_GE(ClockOf(options).Now(), *options.time);
     EXPECT_FALSE(WritesFiles(options));
 
@@ -39,9 +40,17 @@ TEST(MarketOptionsTest, ReadsEveryOption) {
 
 TEST(MarketOptionsTest, RefusesWhatItCannotUse) {
     std::vector<std::vector<std::string>> bad = {
-        {"--port", "70000"},        {"--port", "x"},  {"--seed", "-1"},
-        {"--time", "10:15"},        {"--speed", "0"}, {"--fault", "x"},
-        {"--publish", "../x=/tmp"}, {"--frobnicate"}, {"--log"},
+        {"--port", "70000"},
+        {"--port", "x"},
+        {"--seed", "-1"},
+        {"--time", "10:15"},
+        {"--speed", "0"},
+        {"--fault", "x"},
+        {"--publish", "../x=/tmp"},
+        {"--frobnicate"},
+        {"--log"},
+        {"--fault-path", "/q="},
+        {"--fault", "500", "--fault-path", "q="},
     };
     // A date goes into a file name: eight digits of a real day only.
     bad.push_back({"--write-monitoring", "/tmp", "2026-12-16"});

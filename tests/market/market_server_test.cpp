@@ -20,6 +20,7 @@
 #include "tools/market/public_minutes.h"
 #include "tools/market/public_money_flow.h"
 #include "tools/market/quote_lines.h"
+#include "tools/market/tencent_lines.h"
 #include "tools/market/update_page.h"
 
 namespace {
@@ -80,6 +81,11 @@ TEST_F(MarketServerTest, EveryServiceAnswersLikeTheLibrary) {
     EXPECT_EQ(quotes->status, 200);
     EXPECT_EQ(quotes->get_header_value("Content-Type"), "application/javascript; charset=GB18030");
     EXPECT_EQ(quotes->body, QuoteListAnswer(Model(), moment, codes));
+
+    auto second = Get("/q=" + codes, false);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->get_header_value("Content-Type"), "text/html; charset=GBK");
+    EXPECT_EQ(second->body, TencentQuoteAnswer(Model(), moment, codes)) << "no Referer needed";
 
     auto refused = Get("/list=" + codes, false);
     EXPECT_EQ(refused->status, 403);
@@ -226,6 +232,27 @@ TEST_F(MarketServerTest, PlaysFaultsOnRequest) {
     SetFault("kind=empty&path=/hq/");
     EXPECT_EQ(Get("/list=sh600000,sz000001")->body, normal);
     EXPECT_EQ(Get("/hq/minute/sh600000")->body, "");
+}
+
+// Either quote service can be taken down alone, the other answering on.
+TEST_F(MarketServerTest, AFaultTakesOneQuoteServiceDownAlone) {
+    const std::string first = Get("/list=sh600000")->body;
+    const std::string second = Get("/q=sh600000")->body;
+    ASSERT_NE(second.find("v_sh600000="), std::string::npos);
+    SetFault("kind=500&path=/list=");
+    EXPECT_EQ(Get("/list=sh600000")->status, 500);
+    EXPECT_EQ(Get("/q=sh600000")->body, second);
+    SetFault("kind=500&path=/q=");
+    EXPECT_EQ(Get("/q=sh600000")->status, 500);
+    EXPECT_EQ(Get("/list=sh600000")->body, first);
+}
+
+TEST(MarketProgramTest, FaultOfTheCommandLineTakesItsPathAlone) {
+    MarketProcess market({"--seed", "7", "--time", kTime, "--fault", "500", "--fault-path", "/q="});
+    ASSERT_TRUE(market.Started());
+    httplib::Client client("127.0.0.1", market.Port());
+    EXPECT_EQ(client.Get("/q=sh600000")->status, 500);
+    EXPECT_EQ(client.Get("/list=sh600000")->status, 200);
 }
 
 TEST_F(MarketServerTest, StopsCleanlyWhileAConnectionIsHeld) {

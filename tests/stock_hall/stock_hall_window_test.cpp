@@ -4,11 +4,15 @@
 // directory built from the quote service.
 #include "stock_hall/stock_hall_window.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -90,7 +94,11 @@ public:
         keys.push_back(key);
         openers.push_back(opener);
     }
-    std::vector<std::string> keys;
+    void OpenKlineWindow(const std::string& key, DetailOpener* opener) override {
+        klineKeys.push_back(key);
+        openers.push_back(opener);
+    }
+    std::vector<std::string> keys, klineKeys;
     std::vector<DetailOpener*> openers;
 };
 
@@ -299,6 +307,21 @@ private Q_SLOTS:
         QCOMPARE(detailWindows_.keys, (std::vector<std::string>{"sz000001#" + Gbk("平安银行"),
                                                                 "sh601318#" + Gbk("中国平安")}));
         QCOMPARE(detailWindows_.openers.at(0), static_cast<DetailOpener*>(hall.get()));
+
+        // The list's menu: the drawn chart of the row under the pointer.
+        const QPoint at = list.visualRect(list.Model().index(1, kColName)).center();
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            QCOMPARE(menu->actions().front()->text(), QStringLiteral("查看K线图"));
+            menu->actions().front()->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &event);
+        QCOMPARE(detailWindows_.klineKeys,
+                 std::vector<std::string>{list.Model().Text(1, kColName)});
+        QCOMPARE(list.SelectedRow(), 1);
     }
 
     void theWheelMovesThroughTheListAndStopsAtBothEnds() {
@@ -382,7 +405,9 @@ private Q_SLOTS:
         const std::string path = *home_ / "market.dat";
         QCOMPARE(std::system((MarketProcess::Program() + " --write-directory " + path).c_str()), 0);
         directory_.Load(path);
-        MarketProcess market;
+        // A trading moment: before the first trade every row lacks a high,
+        // and rows without one are shown reversed.
+        MarketProcess market({"--time", "2026-12-16 10:30:00"});
         QVERIFY(market.Started());
         UseService(market.Base());
         auto hall = MakeHall();

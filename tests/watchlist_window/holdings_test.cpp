@@ -33,6 +33,7 @@ namespace {
 
 struct NoDetailWindows : DetailWindowService {
     void OpenDetailWindow(const std::string&, DetailOpener*) override {}
+    void OpenKlineWindow(const std::string&, DetailOpener*) override {}
 };
 
 struct TradeAnswer {

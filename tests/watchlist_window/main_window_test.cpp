@@ -3,17 +3,22 @@
 // box, the alerts, and the window rectangle.
 #include "watchlist_window/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -211,6 +216,30 @@ private Q_SLOTS:
         QCOMPARE(messages_->texts, (QStringList{"请选择股票", "请选择股票"}));
     }
 
+    // The list's menu opens the drawn chart of the row under the pointer.
+    void theListMenuOpensTheDrawnChart() {
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QuoteListCtrl* list = List(window);
+        const QPoint at = list->visualRect(list->model()->index(4, kColName)).center();
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu != nullptr);
+            const QList<QAction*> actions = menu->actions();
+            const auto chart = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+                return action->text() == QStringLiteral("查看K线图");
+            });
+            QVERIFY(chart != actions.end());
+            (*chart)->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        QCOMPARE(opened_, QStringList{QStringLiteral("K sz000001#平安银行")});
+        QCOMPARE(list->SelectedRow(), 4);
+    }
+
     // A stock added while the program runs gets its prices at once, and its
     // limit works.
     void anAddedStockGetsPricesAndAlerts() {
@@ -232,6 +261,8 @@ private Q_SLOTS:
 
     // Rows that find every quote slot held get no prices: the user is told
     // so at start and when adding a stock, rather than left with empty cells.
+    // At start the box waits for the window to be up: shown during the
+    // start, it would hold everything, polling included, until answered.
     void aFullQuoteManagerIsToldNotSilent() {
         QuoteManager quotes;
         for (int i = 0; i < QuoteManager::kSlotCount; ++i)
@@ -239,7 +270,9 @@ private Q_SLOTS:
         MainWindow window(Parts(quotes));
         const QString full = QStringLiteral(
             "同时跟踪实时行情的股票已达上限100只,请先关闭一些分时窗口或删除一些自选股");
-        QCOMPARE(messages_->texts, QStringList{full});
+        QVERIFY(messages_->texts.isEmpty());
+        window.show();
+        QTRY_COMPARE(messages_->texts, QStringList{full});
         AnswerEditDialog([](StockEditDialog& dialog) {
             Field(dialog, "code")->setText("600036");
             PressOk(dialog);
@@ -448,6 +481,9 @@ private:
         explicit Opened(QStringList& keys) : keys_(keys) {}
         void OpenDetailWindow(const std::string& key, DetailOpener*) override {
             keys_ << FromGbk(key);
+        }
+        void OpenKlineWindow(const std::string& key, DetailOpener*) override {
+            keys_ << QStringLiteral("K ") + FromGbk(key);
         }
         QStringList& keys_;
     };

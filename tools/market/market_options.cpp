@@ -15,7 +15,8 @@ bool ReadNumber(const std::string& text, Number& value) {
 const char* MarketUsage() {
     return "usage: qvmarket [--port N] [--seed N] [--time \"YYYY-MM-DD HH:MM:SS\"] [--speed X]\n"
            "                [--require-referer] [--utf8-money-flow] [--publish [TARGET=]PATH]...\n"
-           "                [--log FILE] [--fault KIND] [--latency MS] [--replay FILE]\n"
+           "                [--log FILE] [--fault KIND [--fault-path PREFIX]] [--latency MS]\n"
+           "                [--replay FILE]\n"
            "       qvmarket [--seed N] [--write-directory FILE] [--write-monitoring DIR YYYYMMDD]\n"
            "                [--compressed] [--directory GPID_DAT] [--write-snapshot DIR YYYYMMDD]\n"
            "fault kinds: none silent drip cut 404 500 empty garbage endless\n";
@@ -78,6 +79,9 @@ std::string ParseMarketOptions(const std::vector<std::string>& arguments, Market
         } else if (name == "--fault") {
             options.fault = FaultKindNamed(value);
             if (!options.fault) return "unknown fault: " + value;
+        } else if (name == "--fault-path") {
+            if (!value.starts_with("/")) return "bad fault path (/list=, /q=, ...): " + value;
+            options.faultPath = value;
         } else if (name == "--latency") {
             int milliseconds = 0;
             if (!ReadNumber(value, milliseconds) || milliseconds < 0)
@@ -95,6 +99,7 @@ std::string ParseMarketOptions(const std::vector<std::string>& arguments, Market
             return "unknown option: " + name;
         }
     }
+    if (!options.faultPath.empty() && !options.fault) return "--fault-path without --fault";
     return {};
 }
 

@@ -20,6 +20,7 @@ struct MarketOptions {
     std::vector<PublishedFile> published;
     std::string logPath;
     std::optional<FaultKind> fault;
+    std::string faultPath;  // the fault only on requests whose path begins with it ("/q=")
     std::chrono::milliseconds latency{0};  // every answer waits this long before it is sent
     std::string writeDirectory;            // write gpid.dat there and exit
     // Write a day's monitoring file or snapshot into a folder and exit.

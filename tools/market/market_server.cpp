@@ -7,10 +7,12 @@
 #include "common/md5.h"
 #include "tools/market/chart_picture.h"
 #include "tools/market/money_flow.h"
+#include "tools/market/public_klines.h"
 #include "tools/market/public_minutes.h"
 #include "tools/market/public_money_flow.h"
 #include "tools/market/quote_lines.h"
 #include "tools/market/replay_day.h"
+#include "tools/market/tencent_lines.h"
 #include "tools/market/zip_pack.h"
 
 namespace {
@@ -84,6 +86,7 @@ MarketServer::MarketServer(const MarketOptions& options, const PriceModel& model
         }));
 
     Route(R"(/list=(.*))", [this](const auto& request) { return QuoteList(request); });
+    Route(R"(/q=(.*))", [this](const auto& request) { return TencentQuotes(request); });
     Route("/EM_DataCenter/JS.aspx", [this](const auto& request) { return FundFlow(request); });
     Route(R"(/hq/minute/([A-Za-z0-9_]+))",
           [this](const auto& request) { return MinuteHistory(request); });
@@ -96,6 +99,12 @@ MarketServer::MarketServer(const MarketOptions& options, const PriceModel& model
     Route("/api/qt/stock/get", [this](const auto& request) { return EastMoneyFlow(request); });
     Route(R"(/quotes_service/api/json_v2\.php/MoneyFlow\.ssi_ssfx_flzjtj)",
           [this](const auto& request) { return SinaFlow(request); });
+    Route("/api/qt/stock/kline/get",
+          [this](const auto& request) { return EastMoneyKlines(request); });
+    Route("/appstock/app/fqkline/get",
+          [this](const auto& request) { return TencentKlines(request); });
+    Route(R"(/cn/api/json_v2\.php/CN_MarketDataService\.getKLineData)",
+          [this](const auto& request) { return SinaKlines(request); });
     Route(R"(/newchart/(min|daily|weekly|monthly)/n/([A-Za-z0-9_]*)\.gif)",
           [this](const auto& request) { return Chart(request); });
     Route("/qvstart/main.asp", [this](const auto& request) { return Settings(request); });
@@ -111,6 +120,7 @@ MarketServer::MarketServer(const MarketOptions& options, const PriceModel& model
     if (options_.fault) {
         Fault fault;
         fault.kind = *options_.fault;
+        fault.pathPrefix = options_.faultPath;
         faults_.Set(fault);
     }
 }
@@ -224,6 +234,11 @@ MarketServer::Answer MarketServer::QuoteList(const httplib::Request& request) co
     return {200, kQuoteType, QuoteListAnswer(*View(), request.matches[1].str())};
 }
 
+MarketServer::Answer MarketServer::TencentQuotes(const httplib::Request& request) const {
+    return {200, "text/html; charset=GBK",
+            TencentQuoteAnswer(model_, Now(), request.matches[1].str())};
+}
+
 MarketServer::Answer MarketServer::FundFlow(const httplib::Request& request) {
     FundFlowRequest flow;
     flow.page = IntParam(request, "p", 1);
@@ -271,6 +286,24 @@ MarketServer::Answer MarketServer::EastMoneyFlow(const httplib::Request& request
 
 MarketServer::Answer MarketServer::SinaFlow(const httplib::Request& request) const {
     return {200, kJsonType, SinaFlowAnswer(*View(), request.get_param_value("daima"))};
+}
+
+MarketServer::Answer MarketServer::EastMoneyKlines(const httplib::Request& request) const {
+    const KlineQuery query{request.get_param_value("secid"), request.get_param_value("klt"),
+                           request.get_param_value("fqt"), request.get_param_value("beg"),
+                           IntParam(request, "lmt", 0)};
+    return {200, kJsonType, EastMoneyKlineAnswer(model_, query, Now())};
+}
+
+MarketServer::Answer MarketServer::TencentKlines(const httplib::Request& request) const {
+    return {200, kJsonType,
+            TencentKlineAnswer(model_, TencentQueryOf(request.get_param_value("param")), Now())};
+}
+
+MarketServer::Answer MarketServer::SinaKlines(const httplib::Request& request) const {
+    const KlineQuery query{request.get_param_value("symbol"), request.get_param_value("scale"), "",
+                           "", IntParam(request, "datalen", 0)};
+    return {200, "application/json; charset=utf-8", SinaKlineAnswer(model_, query, Now())};
 }
 
 MarketServer::Answer MarketServer::Chart(const httplib::Request& request) const {

@@ -52,6 +52,7 @@ private:
     bool WaitForStop(std::chrono::milliseconds duration);
 
     Answer QuoteList(const httplib::Request& request) const;
+    Answer TencentQuotes(const httplib::Request& request) const;
     Answer FundFlow(const httplib::Request& request);
     Answer MinuteHistory(const httplib::Request& request) const;
     Answer MoneyFlowPage(const httplib::Request& request) const;
@@ -59,6 +60,9 @@ private:
     Answer EastMoneyTrends(const httplib::Request& request) const;
     Answer EastMoneyFlow(const httplib::Request& request) const;
     Answer SinaFlow(const httplib::Request& request) const;
+    Answer EastMoneyKlines(const httplib::Request& request) const;
+    Answer TencentKlines(const httplib::Request& request) const;
+    Answer SinaKlines(const httplib::Request& request) const;
     Answer Chart(const httplib::Request& request) const;
     Answer Settings(const httplib::Request& request) const;
     Answer DirectoryArchive(const httplib::Request& request) const;

@@ -28,8 +28,9 @@ int MonthOfTradingOrdinal(int ordinal);  // year * 12 + month - 1
 // The 242 minute labels of a day: 09:30 .. 11:30 and 13:00 .. 15:00.
 inline constexpr int kMinuteCount = 242;
 inline constexpr int kMorningMinutes = 121;
-int LabelMinuteOfDay(int label);   // minutes since midnight
-std::string LabelText(int label);  // HH:MM
+inline constexpr int kTradingMinutes = 240;  // minutes of trade; 09:30 and 13:00 add none
+int LabelMinuteOfDay(int label);             // minutes since midnight
+std::string LabelText(int label);            // HH:MM
 
 // Where the market stands at a moment.
 struct MarketMoment {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quotes/limit_prices.h"
 #include "tools/market/market_random.h"
 
 namespace {
@@ -18,6 +19,25 @@ constexpr int kClosingAuctionLabel = kMinuteCount - 3;
 
 double OnGrid(double price, double tick) {
     return std::round(price / tick) * tick;
+}
+
+// A minute's share of the day's volume, before the day's and the minute's
+// own randomness: busy after the open and before the close.
+double MinuteProfile(int label) {
+    return 1 + 1.6 * std::exp(-label / 12.0) + 0.9 * std::exp(-(kMinuteCount - 1 - label) / 15.0);
+}
+
+// The volume of a day whose factor is 1, in typical minutes: the minutes that
+// trade (their randomness averages 1), the opening auction's 2.5 and the
+// closing auction's 3 on average.
+double ExpectedDayMinutes() {
+    static const double minutes = [] {
+        double sum = 2.5 + 3;
+        for (int label = 1; label < kClosingAuctionLabel; ++label)
+            if (label != kNoonLabel) sum += MinuteProfile(label);
+        return sum;
+    }();
+    return minutes;
 }
 
 }  // namespace
@@ -90,9 +110,11 @@ DayPath PriceModel::DayBetween(const StockInfo& stock, int ordinal, double prevC
     const auto day64 = static_cast<std::uint64_t>(ordinal);
     day.prevClose = prevClose;
     day.close = close;
-    const double limit = stock.limit > 0 ? stock.limit : 0.2;
-    day.limitUp = OnGrid(prevClose * (1 + limit), stock.tick);
-    day.limitDown = OnGrid(prevClose * (1 - limit), stock.tick);
+    // A stock's limits by the exchanges' rule; an index's moves are only kept
+    // inside 20 %.
+    const LimitPrices limits = LimitPricesOf(stock.code, "", prevClose);
+    day.limitUp = stock.index ? OnGrid(prevClose * 1.2, stock.tick) : limits.up;
+    day.limitDown = stock.index ? OnGrid(prevClose * 0.8, stock.tick) : limits.down;
     auto bounded = [&](double price) {
         return std::clamp(OnGrid(price, stock.tick), day.limitDown, day.limitUp);
     };
@@ -108,15 +130,14 @@ DayPath PriceModel::DayBetween(const StockInfo& stock, int ordinal, double prevC
         walk[static_cast<std::size_t>(k)] = sum;
     }
     const double from = std::log(day.open), to = std::log(close);
-    const double dayFactor = std::exp(0.3 * Normal(Hash({stock.key, 14, day64})));
+    const double dayFactor = DayVolumeFactor(stock, ordinal);
     for (int k = 0; k < kMinuteCount; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const double t = (k + 1.0) / kMinuteCount;
         day.prices[i] = bounded(std::exp(from + (to - from) * t + walk[i] - t * sum));
         const std::uint64_t h = Hash({stock.key, 13, day64, static_cast<std::uint64_t>(k)});
-        const double profile =
-            1 + 1.6 * std::exp(-k / 12.0) + 0.9 * std::exp(-(kMinuteCount - 1 - k) / 15.0);
-        const double shares = stock.minuteVolume * dayFactor * profile * (0.35 + 1.3 * Unit(h));
+        const double shares =
+            stock.minuteVolume * dayFactor * MinuteProfile(k) * (0.35 + 1.3 * Unit(h));
         day.volumes[i] =
             stock.index ? std::round(shares) : std::max(100.0, std::round(shares / 100) * 100);
         day.seconds[i] = static_cast<int>(h % 60);
@@ -141,10 +162,12 @@ DayPath PriceModel::DayBetween(const StockInfo& stock, int ordinal, double prevC
     return day;
 }
 
+double PriceModel::DayVolumeFactor(const StockInfo& stock, int ordinal) {
+    return std::exp(0.3 * Normal(Hash({stock.key, 14, static_cast<std::uint64_t>(ordinal)})));
+}
+
 MarketQuote PriceModel::OpeningQuote(const StockInfo& stock, const DayPath& day) {
-    MarketQuote quote;
-    quote.stock = &stock;
-    quote.prevClose = day.prevClose;
+    MarketQuote quote = LimitsOnly(stock, day);
     quote.open = quote.price = quote.high = quote.low = day.open;
     quote.volume = day.auctionVolume;
     quote.amount = day.auctionVolume * (stock.index ? kIndexSharePrice : day.open);
@@ -178,15 +201,21 @@ void PriceModel::PlaceBook(MarketQuote& quote, const StockInfo& stock, const Day
 }
 
 MarketQuote PriceModel::QuoteAtLabel(const StockInfo& stock, const DayPath& day, int label) const {
-    if (label == MarketMoment::kBeforeAuction) {
-        MarketQuote quote;
-        quote.stock = &stock;
-        quote.prevClose = day.prevClose;
-        return quote;
-    }
+    if (label == MarketMoment::kBeforeAuction) return LimitsOnly(stock, day);
     MarketQuote quote = OpeningQuote(stock, day);
     for (int k = 0; k <= label; ++k) AddMinute(quote, stock, day, k);
     PlaceBook(quote, stock, day, label);
+    return quote;
+}
+
+MarketQuote PriceModel::LimitsOnly(const StockInfo& stock, const DayPath& day) {
+    MarketQuote quote;
+    quote.stock = &stock;
+    quote.prevClose = day.prevClose;
+    if (!stock.index) {
+        quote.limitUp = day.limitUp;
+        quote.limitDown = day.limitDown;
+    }
     return quote;
 }
 
@@ -225,4 +254,17 @@ MarketQuote PriceModel::Quote(const StockInfo& stock, const MarketMoment& moment
     quote.date = moment.date;
     quote.time = moment.timeText;
     return quote;
+}
+
+double PriceModel::VolumeRatio(const StockInfo& stock, const MarketMoment& moment,
+                               double volume) const {
+    if (moment.lastLabel < 0 || !(volume > 0)) return 0;
+    double factors = 0;
+    for (int back = 1; back <= 5; ++back) factors += DayVolumeFactor(stock, moment.ordinal - back);
+    const double averageDay = stock.minuteVolume * factors / 5 * ExpectedDayMinutes();
+    // 13:00 and the labels before 09:31 add no minute of trade.
+    const int minutes =
+        std::clamp(moment.lastLabel < kNoonLabel ? moment.lastLabel : moment.lastLabel - 1, 1,
+                   kTradingMinutes);
+    return volume / minutes / (averageDay / kTradingMinutes);
 }

@@ -36,6 +36,7 @@ struct MarketQuote {
     const StockInfo* stock = nullptr;
     double open = 0, prevClose = 0, price = 0, high = 0, low = 0, volume = 0, amount = 0;
     std::array<BookLevel, 5> bids{}, asks{};
+    double limitUp = 0, limitDown = 0;  // the day's, 0 for an index
     std::string date, time;
 };
 
@@ -51,6 +52,9 @@ public:
 
     // The quote at a moment of the current day.
     MarketQuote Quote(const StockInfo& stock, const MarketMoment& moment) const;
+    // 量比: the day's volume a minute traded so far against the last five
+    // days' (their expected volumes); 0 before the first minute.
+    double VolumeRatio(const StockInfo& stock, const MarketMoment& moment, double volume) const;
     // The quote as it stood at a minute label (or one of MarketMoment's marks).
     MarketQuote QuoteAtLabel(const StockInfo& stock, const DayPath& day, int label) const;
     // The quotes of the labels 0 .. lastLabel in one pass, each the same as
@@ -59,6 +63,8 @@ public:
                                           int lastLabel) const;
 
 private:
+    // The previous close and the limits alone: the quote before the auction.
+    static MarketQuote LimitsOnly(const StockInfo& stock, const DayPath& day);
     // The quote after the opening auction, before any minute.
     static MarketQuote OpeningQuote(const StockInfo& stock, const DayPath& day);
     // Adds the trades of one minute label to a running quote.
@@ -69,6 +75,8 @@ private:
                           int label);
 
     double Step(const StockInfo& stock, double price, int ordinal) const;
+    // How busy a day is: every minute's volume of the day scales with it.
+    static double DayVolumeFactor(const StockInfo& stock, int ordinal);
     std::size_t SlotOf(const StockInfo& stock) const;
 
     // Per stock, the closes of the last day asked for and the quote of the last

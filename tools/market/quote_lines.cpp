@@ -1,42 +1,33 @@
 #include "tools/market/quote_lines.h"
 
-#include "base/number_format.h"
+#include <algorithm>
 
-namespace {
-
-void Append(std::string& text, double value, int decimals) {
-    text += FormatFixed(value, decimals);
-    text += ',';
-}
-
-}  // namespace
+#include "quotes/quote_line_writer.h"
 
 void AppendQuoteLine(const MarketQuote& quote, std::string& text) {
-    const StockInfo& stock = *quote.stock;
-    const bool shanghai = stock.code[1] == 'h';
-    // Shanghai indexes carry four decimals, everything else three.
-    const int priceDecimals = stock.index && shanghai ? 4 : 3;
-    text += "var hq_str_";
-    text += stock.code;
-    text += "=\"";
-    text += stock.name;
-    text += ',';
-    for (const double price : {quote.open, quote.prevClose, quote.price, quote.high, quote.low})
-        Append(text, price, priceDecimals);
-    Append(text, quote.bids[0].price, 3);
-    Append(text, quote.asks[0].price, 3);
-    Append(text, quote.volume, 0);
-    Append(text, quote.amount, 3);
-    for (const auto* side : {&quote.bids, &quote.asks}) {
-        for (const BookLevel& level : *side) {
-            Append(text, static_cast<double>(level.volume), 0);
-            Append(text, level.price, 3);
-        }
+    WriteQuoteLine(StockQuoteOf(quote), quote.date, text);
+    text += '\n';
+}
+
+StockQuote StockQuoteOf(const MarketQuote& quote) {
+    StockQuote record;
+    record.code = quote.stock->code;
+    record.name = quote.stock->name;
+    record.time = quote.time;
+    record.open = quote.open;
+    record.prevClose = quote.prevClose;
+    record.price = quote.price;
+    record.high = quote.high;
+    record.low = quote.low;
+    record.volume = quote.volume;
+    record.amount = quote.amount;
+    for (std::size_t level = 0; level < 5; ++level) {
+        record.levels[level] = {quote.bids[level].price,
+                                static_cast<int>(quote.bids[level].volume)};
+        record.levels[level + 5] = {quote.asks[level].price,
+                                    static_cast<int>(quote.asks[level].volume)};
     }
-    text += quote.date;
-    text += ',';
-    text += quote.time;
-    text += shanghai ? ",00,\";\n" : ",00\";\n";
+    return record;
 }
 
 std::string QuoteLine(const MarketQuote& quote) {
@@ -59,20 +50,28 @@ bool IsWellFormedCode(std::string_view code) {
     return true;
 }
 
+std::vector<std::string_view> CodesOfList(std::string_view codeList) {
+    std::vector<std::string_view> codes;
+    while (!codeList.empty()) {
+        const std::size_t comma = codeList.find(',');
+        if (comma != 0) codes.push_back(codeList.substr(0, comma));
+        codeList =
+            comma == std::string_view::npos ? std::string_view{} : codeList.substr(comma + 1);
+    }
+    return codes;
+}
+
 std::string QuoteListAnswer(const PriceModel& model, const MarketMoment& moment,
                             std::string_view codeList) {
     return QuoteListAnswer(ModelView(model, moment), codeList);
 }
 
 std::string QuoteListAnswer(const MarketView& view, std::string_view codeList) {
+    const std::vector<std::string_view> codes = CodesOfList(codeList);
+    if (!std::all_of(codes.begin(), codes.end(), IsWellFormedCode))
+        return "var hq_str_sys_auth=\"FAILED\";\n";
     std::string answer;
-    while (!codeList.empty()) {
-        const std::size_t comma = codeList.find(',');
-        const std::string_view code = codeList.substr(0, comma);
-        codeList =
-            comma == std::string_view::npos ? std::string_view{} : codeList.substr(comma + 1);
-        if (code.empty()) continue;
-        if (!IsWellFormedCode(code)) return "var hq_str_sys_auth=\"FAILED\";\n";
+    for (const std::string_view code : codes) {
         const StockInfo* stock = view.Find(code);
         if (stock == nullptr)
             answer += "var hq_str_" + std::string(code) + "=\"\";\n";

@@ -3,13 +3,20 @@
 // var hq_str_<code>="<payload>"; GBK.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "quotes/stock_quote.h"
 #include "tools/market/market_view.h"
 #include "tools/market/price_model.h"
 
-// The line of one quote. Shanghai payloads end with a comma, as the service's do.
+// The line of one quote, in the form the program's own writer gives every
+// quote (Shanghai payloads end with a comma, as the service's do).
 std::string QuoteLine(const MarketQuote& quote);
 void AppendQuoteLine(const MarketQuote& quote, std::string& text);
+StockQuote StockQuoteOf(const MarketQuote& quote);
+
+// The codes of a request's comma-separated list, empty ones left out.
+std::vector<std::string_view> CodesOfList(std::string_view codeList);
 
 // True for a code the service takes: lower-case letters, digits and "_"; a
 // "sh"/"sz" code has exactly six digits after its prefix.

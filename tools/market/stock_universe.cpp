@@ -6,6 +6,7 @@
 
 #include "base/gbk_text.h"
 #include "tools/market/market_random.h"
+#include "tools/market/market_time.h"
 
 namespace {
 
@@ -176,6 +177,14 @@ void StockUniverse::AddStock(const char* market, int number) {
     info.sigma = (0.016 + 0.014 * Unit(Hash({info.key, 7}))) * (wideLimit ? 1.4 : 1.0);
     const double minuteAmount = std::exp(std::log(4e6) + 0.9 * Normal(Hash({info.key, 8})));
     info.minuteVolume = minuteAmount / info.basePrice;
+    // A typical day turns over 0.3 to 3 % of the float; P/E 6 to 60 and P/B
+    // 0.6 to 6 at the base price.
+    const double dayTurnover = 0.003 + 0.027 * Unit(Hash({info.key, 17}));
+    info.floatShares = std::round(info.minuteVolume * kTradingMinutes / dayTurnover / 100) * 100;
+    info.totalShares =
+        std::round(info.floatShares * (1 + 1.5 * Unit(Hash({info.key, 18}))) / 100) * 100;
+    info.earnings = info.basePrice / (6 + 54 * Unit(Hash({info.key, 19})));
+    info.bookValue = info.basePrice / (0.6 + 5.4 * Unit(Hash({info.key, 20})));
     byCode_.emplace(info.code, static_cast<int>(stocks_.size()));
     stocks_.push_back(std::move(info));
 }

@@ -19,7 +19,11 @@ struct StockInfo {
     double basePrice = 10;
     double sigma = 0.02;      // daily volatility
     double minuteVolume = 0;  // typical shares per minute
-    std::uint64_t key = 0;    // seed of every figure of this stock
+    // Shares and a book behind the second quote service's turnover, market
+    // values, P/E and P/B; 0 for an index.
+    double floatShares = 0, totalShares = 0;
+    double earnings = 0, bookValue = 0;  // yuan per share, a year's and the book's
+    std::uint64_t key = 0;               // seed of every figure of this stock
 };
 
 class StockUniverse {

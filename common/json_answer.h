@@ -1,17 +1,16 @@
 #pragma once
 // Reading the public services' JSON answers (nlohmann-json) without
 // exceptions: the answer parsed or discarded, a member looked up, a figure
-// taken whether it comes as a number or as a quoted text, East Money's
-// envelope opened.
+// taken whether it comes as a number or as a quoted text.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "detail_window/public_services.h"
+#include "common/service_gate.h"
 
 // The answer as JSON; a discarded value (is_discarded) when it is not JSON.
-nlohmann::json ParseAnswer(const std::string& answer);
+nlohmann::json ParseAnswer(std::string_view answer);
 // The member of an object; nullptr when value is no object or has no such member.
 const nlohmann::json* Member(const nlohmann::json& value, const char* name);
 // A finite number, or a text that is a plain decimal number ("12.50", "-3");
@@ -31,9 +30,3 @@ ServiceAnswer ReadWithoutThrowing(Read read) {
         return ServiceAnswer::Unreadable;
     }
 }
-
-// East Money's envelope {"rc":0,...,"data":{...}}: Read with data set to the
-// data object; NoData for an "rc" other than 0 or "data":null; Unreadable
-// for anything else, or when data's codeMember names another stock than code.
-ServiceAnswer OpenEastMoneyAnswer(const nlohmann::json& json, const std::string& code,
-                                  const char* codeMember, const nlohmann::json*& data);

@@ -1,4 +1,4 @@
-#include "detail_window/json_values.h"
+#include "common/json_answer.h"
 
 #include <cmath>
 
@@ -25,8 +25,8 @@ bool IsPlainDecimal(std::string_view text) {
 
 }  // namespace
 
-nlohmann::json ParseAnswer(const std::string& answer) {
-    return nlohmann::json::parse(answer, nullptr, false);
+nlohmann::json ParseAnswer(std::string_view answer) {
+    return nlohmann::json::parse(answer.begin(), answer.end(), nullptr, false);
 }
 
 const nlohmann::json* Member(const nlohmann::json& value, const char* name) {
@@ -55,20 +55,4 @@ std::optional<double> PlainNumber(std::string_view text) {
 std::string GbkText(const nlohmann::json& value) {
     if (!value.is_string()) return {};
     return Utf8ToGbk(value.get_ref<const std::string&>());
-}
-
-ServiceAnswer OpenEastMoneyAnswer(const nlohmann::json& json, const std::string& code,
-                                  const char* codeMember, const nlohmann::json*& data) {
-    if (!json.is_object()) return ServiceAnswer::Unreadable;
-    if (const nlohmann::json* rc = Member(json, "rc");
-        rc != nullptr && JsonNumber(*rc).value_or(-1) != 0)
-        return ServiceAnswer::NoData;
-    const nlohmann::json* found = Member(json, "data");
-    if (found == nullptr || found->is_null()) return ServiceAnswer::NoData;
-    if (!found->is_object()) return ServiceAnswer::Unreadable;
-    const nlohmann::json* six = Member(*found, codeMember);
-    if (six != nullptr && code.size() == 8 && *six != code.substr(2))
-        return ServiceAnswer::Unreadable;
-    data = found;
-    return ServiceAnswer::Read;
 }

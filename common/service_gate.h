@@ -1,6 +1,6 @@
 #pragma once
-// The pace of the requests that every detail window's worker sends to the
-// public services, shared across windows: for each service (named by its
+// The pace of the requests that the workers send to the public services
+// (minutes, money flow, price history), shared across windows: for each service (named by its
 // settings key, as each is a host of its own) a turn at most every gap, and a rest after a refusal
 // that starts at firstRest and doubles with each refusal in a row up to longestRest. An answer ends
 // the rest. East Money bans addresses that ask more than a few times a second, so every window
@@ -13,7 +13,15 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
+
+// What a reader made of a public service's answer.
+enum class ServiceAnswer {
+    Read,        // the figures are read
+    NoData,      // a well-formed answer without figures (an unknown code, an error code)
+    Unreadable,  // not the service's shape: an error page, garbage, a cut answer
+};
 
 struct ServiceGateSettings {
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -54,3 +62,14 @@ private:
     mutable std::mutex lock_;
     std::map<std::string, ServiceState> services_;
 };
+
+// One request to service in its turn: waits for the turn (wait returns false
+// when it was stopped), runs request (the fetch and the reading of its
+// answer) and tells the gate what the answer was: Read and NoData are
+// answers, Unreadable a refusal. Nothing when the service rests, the wait
+// was stopped, or stop was requested during the request (an answer cut short
+// by a stop says nothing about the service).
+std::optional<ServiceAnswer> AskInTurn(ServiceGate& gate, const std::string& service,
+                                       const std::function<bool(std::chrono::milliseconds)>& wait,
+                                       const std::stop_token& stop,
+                                       const std::function<ServiceAnswer()>& request);

@@ -1,6 +1,6 @@
-// The pace and the rests that the detail windows share for the public
-// services, on a clock the test moves.
-#include "detail_window/service_gate.h"
+// The pace and the rests that the public services' workers share, on a clock
+// the test moves.
+#include "common/service_gate.h"
 
 #include <gtest/gtest.h>
 

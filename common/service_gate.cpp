@@ -1,4 +1,4 @@
-#include "detail_window/service_gate.h"
+#include "common/service_gate.h"
 
 #include <algorithm>
 #include <utility>
@@ -47,4 +47,23 @@ std::chrono::milliseconds ServiceGate::RestLeft(const std::string& service) cons
     const auto found = services_.find(service);
     if (found == services_.end() || found->second.restEnd <= now) return {};
     return std::chrono::ceil<std::chrono::milliseconds>(found->second.restEnd - now);
+}
+
+std::optional<ServiceAnswer> AskInTurn(ServiceGate& gate, const std::string& service,
+                                       const std::function<bool(std::chrono::milliseconds)>& wait,
+                                       const std::stop_token& stop,
+                                       const std::function<ServiceAnswer()>& request) {
+    for (;;) {
+        const auto turn = gate.TakeTurn(service);
+        if (!turn) return std::nullopt;  // at rest after refusals
+        if (turn->count() == 0) break;
+        if (!wait(*turn)) return std::nullopt;
+    }
+    const ServiceAnswer answer = request();
+    if (stop.stop_requested()) return std::nullopt;
+    if (answer == ServiceAnswer::Unreadable)
+        gate.Refused(service);
+    else
+        gate.Answered(service);
+    return answer;
 }

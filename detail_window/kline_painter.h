@@ -1,0 +1,11 @@
+#pragma once
+// Paints a computed K-line chart: the panes, the candles, the columns, the
+// lines, the texts and the cross-hair. Pens and brushes live for one paint.
+#include <QColor>
+
+#include "detail_window/kline_figure.h"
+
+class QPainter;
+
+QColor KlineColour(KlineInk ink);
+void PaintKline(QPainter& painter, const KlineFigure& figure);

@@ -1,0 +1,71 @@
+#include "quotes/quote_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/field_list.h"
+#include "base/gbk_text.h"
+
+namespace {
+
+// Fields of every length from none to past two chunks of eight bytes, empty
+// ones among them, so skips and field ends fall at every place of a chunk.
+std::string Payload(char delimiter) {
+    std::string payload;
+    for (int i = 0; i < 40; ++i) {
+        if (i > 0) payload += delimiter;
+        payload +=
+            std::string(static_cast<std::size_t>(i * 7 % 19), static_cast<char>('0' + i % 10));
+        if (i % 5 == 2) payload += ".5";
+    }
+    return payload;
+}
+
+}  // namespace
+
+TEST(QuoteFieldsTest, SkipsAndReadsEveryFieldAsFieldListCutsIt) {
+    for (const char delimiter : {',', '~'}) {
+        const std::string line = Payload(delimiter) + "\";";
+        const std::string_view payload(line.data(), line.size() - 2);
+        FieldList expected;
+        const int count = expected.Split(payload, delimiter);
+        ASSERT_EQ(count, 40);
+        for (int first = 0; first <= count + 1; ++first) {
+            for (int skip = 0; first + skip <= count + 1; ++skip) {
+                SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(skip));
+                QuoteFields fields(payload, delimiter);
+                fields.Skip(first);
+                fields.Skip(skip);
+                const int index = first + skip;
+                EXPECT_EQ(fields.HasMore(), index < count);
+                const std::string_view text = fields.Text();
+                EXPECT_EQ(text, expected[index]);
+                EXPECT_EQ(fields.HasMore(), index + 1 < count);
+            }
+        }
+        QuoteFields numbers(payload, delimiter);
+        for (int i = 0; i <= count; ++i) {
+            SCOPED_TRACE(i);
+            if (i % 2 == 0)
+                EXPECT_EQ(numbers.Number(), ParseDouble(expected[i]));
+            else
+                EXPECT_EQ(numbers.Integer(), ParseInt(expected[i]));
+        }
+    }
+}
+
+TEST(QuoteFieldsTest, GbkTextKeepsTrailBytesThatLookLikeTheDelimiter) {
+    // 亊 is 0x81 0x7E in GBK: its second byte is "~".
+    const std::string name = Gbk("亊科技亊");
+    for (std::size_t pad = 0; pad < 9; ++pad) {
+        const std::string line = "1~" + std::string(pad, 'x') + name + "~600000~7.72\";";
+        const std::string_view payload(line.data(), line.size() - 2);
+        QuoteFields fields(payload, '~');
+        fields.Skip();
+        EXPECT_EQ(fields.GbkText(), std::string(pad, 'x') + name);
+        EXPECT_EQ(fields.Text(), "600000");
+        EXPECT_EQ(fields.Number(), 7.72);
+        EXPECT_FALSE(fields.HasMore());
+    }
+}
