@@ -97,11 +97,14 @@ private Q_SLOTS:
                    "[QUOTE_SERVICE]\r\nhttp://127.0.0.1:9\r\n"
                    "[GP_MIN_SAVE_PATH]\r\n" +
                        home.Path() + "min/\r\n");
-        // The loads keep the lines of the directory's stocks only: a small
-        // directory keeps the libraries small.
+        // The loads keep the lines of the directory's stocks only: the files
+        // hold twice as many stocks as the directory.
         QVERIFY(MarketProcess::WriteDirectoryHead(home.Path() + "data/gpid.dat", 3));
+        QVERIFY(MarketProcess::WriteDirectoryHead(home.Path() + "recorded.dat", 6));
         for (const char* date : {"20261215", "20261216"})
-            QCOMPARE(RunMarket("--write-monitoring " + home.Path() + "min " + date), 0);
+            QCOMPARE(RunMarket("--directory " + home.Path() + "recorded.dat --write-monitoring " +
+                               home.Path() + "min " + date),
+                     0);
         StockDirectory directory;
         QCOMPARE(directory.Load("data/gpid.dat"), 3);
         QuoteManager quotes;
