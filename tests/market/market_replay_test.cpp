@@ -6,14 +6,17 @@
 #include <httplib.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/gbk_text.h"
 #include "common/md5.h"
+#include "quotes/limit_prices.h"
 #include "quotes/simulated_market.h"
 #include "quotes/stock_directory.h"
 #include "quotes/stock_quote.h"
+#include "quotes/tencent_quote.h"
 #include "recording/monitoring_files.h"
 #include "tests/support/market_process.h"
 #include "tests/support/temp_folder.h"
@@ -56,6 +59,11 @@ protected:
         return lines;
     }
     static LocalSeconds At(const char* time) { return ParseMarketTime(time).value(); }
+    static std::optional<StockQuote> ParseQuoteLine(const std::string& line) {
+        StockQuote quote;
+        if (!quote.ParseQuoteLine(line)) return std::nullopt;
+        return quote;
+    }
     // The stock's last line stamped at or before a time of the day.
     static std::string LineAt(const StockInfo& stock, const std::string& time) {
         std::string due;
@@ -85,9 +93,9 @@ TEST_F(MarketReplayTest, AViewOfTheDayServesEachStocksLineOfTheMinute) {
     }
     EXPECT_EQ(DirectoryText(day.Stocks()), folder_->Read("gpid.dat"));
 
-    const ReplayView morning(day, At("2026-12-16 10:15:59"));
-    const ReplayView early(day, At("2026-12-16 08:00:00"));
-    const ReplayView later(day, At("2026-12-17 10:00:00"));
+    const ReplayView morning(day, Model(), At("2026-12-16 10:15:59"));
+    const ReplayView early(day, Model(), At("2026-12-16 08:00:00"));
+    const ReplayView later(day, Model(), At("2026-12-17 10:00:00"));
     for (const StockInfo& stock : day.Stocks()) {
         SCOPED_TRACE(stock.code);
         const std::vector<std::string> lines = DayLines(*Model().Universe().Find(stock.code));
@@ -140,6 +148,24 @@ TEST_F(MarketReplayTest, TheServerReplaysTheDayMarkedAsSuch) {
     EXPECT_EQ(quote->body, LineAt(*Model().Universe().Find(code), "10:15:05") + "\n");
     EXPECT_EQ(quote->get_header_value(kReplayHeader), "2026-12-16");
     EXPECT_EQ(quote->get_header_value(kSimulatorHeader), "1");
+    // The second service gives the same quote, with the board's limits and a
+    // volume ratio from the simulator's past days.
+    const auto second = client.Get(("/q=" + code).c_str());
+    ASSERT_TRUE(second);
+    const auto first = ParseQuoteLine(quote->body);
+    const auto tencent = ParseTencentQuoteLine(second->body);
+    ASSERT_TRUE(first && tencent);
+    EXPECT_EQ(tencent->time, first->time);
+    EXPECT_NEAR(tencent->price, first->price, 0.005);
+    EXPECT_NEAR(tencent->volume, first->volume, 100);
+    QuoteExtras extras;
+    StockQuote parsed;
+    ASSERT_TRUE(ParseTencentQuoteLine(second->body, parsed, extras));
+    EXPECT_EQ(extras.date, "2026-12-16");
+    const LimitPrices limits = LimitPricesOf(code, "", first->prevClose);
+    EXPECT_DOUBLE_EQ(extras.limitUp, limits.up);
+    EXPECT_DOUBLE_EQ(extras.limitDown, limits.down);
+    EXPECT_GT(extras.volumeRatio, 0);
     // The update server's stock list is the day's.
     const auto page = client.Get("/qvstart/main.asp?Ver=1");
     ASSERT_TRUE(page);

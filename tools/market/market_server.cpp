@@ -224,7 +224,7 @@ void MarketServer::Deliver(const httplib::Request& request, httplib::Response& r
 }
 
 std::unique_ptr<MarketView> MarketServer::View() const {
-    if (replay_ != nullptr) return std::make_unique<ReplayView>(*replay_, clock_.Now());
+    if (replay_ != nullptr) return std::make_unique<ReplayView>(*replay_, model_, clock_.Now());
     return std::make_unique<ModelView>(model_, Now());
 }
 
@@ -235,8 +235,7 @@ MarketServer::Answer MarketServer::QuoteList(const httplib::Request& request) co
 }
 
 MarketServer::Answer MarketServer::TencentQuotes(const httplib::Request& request) const {
-    return {200, "text/html; charset=GBK",
-            TencentQuoteAnswer(model_, Now(), request.matches[1].str())};
+    return {200, "text/html; charset=GBK", TencentQuoteAnswer(*View(), request.matches[1].str())};
 }
 
 MarketServer::Answer MarketServer::FundFlow(const httplib::Request& request) {

@@ -25,6 +25,9 @@ public:
     virtual std::vector<MarketQuote> Minutes(const StockInfo& stock) const = 0;
     // The minute history in the quote-line form: the lines of the day so far.
     virtual std::string MinuteLines(const StockInfo& stock) const = 0;
+    // 量比 of the stock with the day's volume so far; 0 when it cannot be
+    // worked out.
+    virtual double VolumeRatio(const StockInfo& stock, double volume) const = 0;
     // The day, YYYY-MM-DD, and its trading day number.
     virtual std::string Date() const = 0;
     virtual int Ordinal() const = 0;
@@ -41,6 +44,9 @@ public:
     void AppendQuoteLine(const StockInfo& stock, std::string& text) const override;
     std::vector<MarketQuote> Minutes(const StockInfo& stock) const override;
     std::string MinuteLines(const StockInfo& stock) const override;
+    double VolumeRatio(const StockInfo& stock, double volume) const override {
+        return model_.VolumeRatio(stock, moment_, volume);
+    }
     std::string Date() const override { return moment_.date; }
     int Ordinal() const override { return moment_.ordinal; }
 

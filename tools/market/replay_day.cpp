@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/gbk_text.h"
 #include "common/line_source.h"
 #include "common/zstd_file.h"
+#include "quotes/limit_prices.h"
 #include "quotes/stock_quote.h"
 
 namespace {
@@ -180,9 +182,11 @@ std::vector<ReplayDay::Line> ReplayDay::LinesUpTo(const StockInfo& stock, int se
     return lines;
 }
 
-ReplayView::ReplayView(const ReplayDay& day, LocalSeconds now) : day_(day) {
+ReplayView::ReplayView(const ReplayDay& day, const PriceModel& history, LocalSeconds now)
+    : day_(day), history_(history) {
     const LocalSeconds midnight = ParseMarketTime(day.Date() + " 00:00:00").value_or(now);
     second_ = static_cast<int>(std::clamp<LocalSeconds>(now - midnight, -1, kDaySeconds));
+    moment_ = MomentAt(midnight + std::clamp(second_, 0, kDaySeconds - 1));
 }
 
 MarketQuote ReplayView::Quote(const StockInfo& stock) const {
@@ -191,6 +195,12 @@ MarketQuote ReplayView::Quote(const StockInfo& stock) const {
     if (!lines.empty()) parsed.ParseQuoteLine(lines.back().text);
     MarketQuote quote = QuoteOf(stock, parsed);
     quote.date = day_.Date();
+    if (!stock.index) {
+        const LimitPrices limits =
+            LimitPricesOf(stock.code, GbkToUtf8(stock.name), quote.prevClose);
+        quote.limitUp = limits.up;
+        quote.limitDown = limits.down;
+    }
     return quote;
 }
 
@@ -217,6 +227,11 @@ std::vector<MarketQuote> ReplayView::Minutes(const StockInfo& stock) const {
         minutes.push_back(QuoteOf(stock, parsed));
     }
     return minutes;
+}
+
+double ReplayView::VolumeRatio(const StockInfo& stock, double volume) const {
+    const StockInfo* known = history_.Universe().Find(stock.code);
+    return known != nullptr ? history_.VolumeRatio(*known, moment_, volume) : 0;
 }
 
 std::string ReplayView::MinuteLines(const StockInfo& stock) const {

@@ -57,10 +57,12 @@ private:
 };
 
 // A replayed day at a moment: before the day, the first lines; after it, the
-// last ones.
+// last ones. The lines carry no limits and no 量比: the limits follow the
+// board's rule, and the simulator's past days (history) give the volume ratio
+// of the stocks it knows.
 class ReplayView : public MarketView {
 public:
-    ReplayView(const ReplayDay& day, LocalSeconds now);
+    ReplayView(const ReplayDay& day, const PriceModel& history, LocalSeconds now);
 
     const StockInfo* Find(std::string_view code) const override { return day_.Find(code); }
     const StockInfo* FindBySecid(std::string_view secid) const override {
@@ -70,10 +72,13 @@ public:
     void AppendQuoteLine(const StockInfo& stock, std::string& text) const override;
     std::vector<MarketQuote> Minutes(const StockInfo& stock) const override;
     std::string MinuteLines(const StockInfo& stock) const override;
+    double VolumeRatio(const StockInfo& stock, double volume) const override;
     std::string Date() const override { return day_.Date(); }
     int Ordinal() const override { return day_.Ordinal(); }
 
 private:
     const ReplayDay& day_;
-    int second_;  // of the day; beyond it at either end
+    const PriceModel& history_;
+    int second_;           // of the day; beyond it at either end
+    MarketMoment moment_;  // the day's, at second_ within the day
 };
