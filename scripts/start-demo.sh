@@ -65,7 +65,8 @@ rm -f "$out"
 "$programs/qvmarket" --port 0 --log "$home/qvmarket.log" "${extra[@]}" >"$out" 2>&1 &
 market_pid=$!
 base=
-for _ in $(seq 100); do
+# A replayed day takes some seconds to read (a whole market's: about four of CPU).
+for _ in $(seq 600); do
     base=$(sed -n 's/^qvmarket listening on //p' "$out" 2>/dev/null)
     [[ -n $base ]] && break
     kill -0 "$market_pid" 2>/dev/null || break
