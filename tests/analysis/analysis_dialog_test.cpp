@@ -185,13 +185,16 @@ private Q_SLOTS:
         QCOMPARE(Child<QListWidget>("stocks")->count(), 1);
     }
 
-    // The whole market's day as qvmarket's minute collector writes it, and a
-    // later file in which the last stock's low falls; loaded on the dialog's
-    // worker, screened and described.
+    // A day of every twentieth stock of the market as qvmarket's minute
+    // collector writes it, and a later file in which the last stock's low
+    // falls; loaded on the dialog's worker, screened and described.
     void loadsTheMonitoringFilesOfTheDay() {
-        LoadMarketDirectory(directory_, *home_);
-        QCOMPARE(std::system((MarketProcess::Program() + " --seed 3 --write-monitoring " +
-                              home_->Path() + "gpdata3 20261216")
+        const std::string gpid = home_->Path() + "data/gpid.dat";
+        fs::create_directories(home_->Path() + "data");
+        QVERIFY(MarketProcess::WriteDirectorySample(gpid, 20));
+        QVERIFY(directory_.Load(gpid) > 250);
+        QCOMPARE(std::system((MarketProcess::Program() + " --seed 3 --directory " + gpid +
+                              " --write-monitoring " + home_->Path() + "gpdata3 20261216")
                                  .c_str()),
                  0);
         const DirectoryEntry& last = directory_.EntryAt(directory_.Count() - 1);

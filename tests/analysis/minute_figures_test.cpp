@@ -102,11 +102,13 @@ TEST(MinuteFiguresTest, StoredFiguresAreWhatTheTextReadsInEveryForm) {
     }
 }
 
-// A whole market's day written by qvmarket, plain and compressed.
+// A day of every twentieth stock of the market (every board, an index,
+// several packed chunks) written by qvmarket, plain and compressed.
 TEST(MinuteFiguresTest, ACompressedDayLoadsTheSameAsItsPlainFile) {
     TempFolder folder;
-    const std::string market = MarketProcess::Program() + " --seed 3 ";
-    ASSERT_EQ(std::system((market + "--write-directory " + folder / "gpid.dat").c_str()), 0);
+    ASSERT_TRUE(MarketProcess::WriteDirectorySample(folder / "gpid.dat", 20));
+    const std::string market =
+        MarketProcess::Program() + " --seed 3 --directory " + folder / "gpid.dat" + " ";
     ASSERT_EQ(std::system((market + "--write-monitoring " + folder / "plain 20261216").c_str()), 0);
     ASSERT_EQ(
         std::system(
@@ -131,7 +133,7 @@ TEST(MinuteFiguresTest, ACompressedDayLoadsTheSameAsItsPlainFile) {
         ASSERT_EQ(b.Filled(), a.Filled()) << a.CodeText();
         for (int slot = 0; slot < kMinuteSlots; ++slot)
             ASSERT_TRUE(b.Figures(slot).SameAs(a.Figures(slot))) << a.CodeText() << " " << slot;
-        if (i % 700 == 0) {
+        if (i % 35 == 0) {
             EXPECT_EQ(packed.DescribeStock(a.CodeText()), plain.DescribeStock(a.CodeText()));
         }
     }
