@@ -11,6 +11,7 @@
 #include "base/program_paths.h"
 #include "base/section_file.h"
 #include "base/settings_keys.h"
+#include "base/user_options.h"
 #include "stock_hall/stock_hall_window.h"
 #include "ui_common/message_box.h"
 #include "ui_common/shared_resources.h"
@@ -72,6 +73,14 @@ bool MainApp::Start() {
     return true;
 }
 
+void MainApp::ApplyRecordingOption() {
+    if (recorder_ == nullptr) return;
+    if (ReadUserOptions().recordMarket)
+        recorder_->Start();
+    else
+        recorder_->Stop();
+}
+
 void MainApp::ReloadDirectory() {
     directory_.Load(GetProgramFolder() + "data/gpid.dat");
     if (hall_ != nullptr) hall_->DirectoryReloaded();
@@ -98,6 +107,20 @@ int MainApp::Run() {
             return hall;
         }});
     analysis_.Attach(*window_);
+    recorder_ =
+        std::make_unique<MarketRecorder>(directory_, MarketRecorderSettings(), &recordingSignals_);
+    analysis_.SetRecordedDayWriter(
+        [recorder = recorder_.get()](const std::string& date) { recorder->WriteDay(date); });
+    QObject::connect(window_.get(), &MainWindow::OptionsChanged, window_.get(),
+                     [this] { ApplyRecordingOption(); });
+    QObject::connect(&recordingSignals_, &RecordingSignals::Stopped, window_.get(), [this] {
+        ShowMessage(window_.get(), QStringLiteral("Quovix"),
+                    QStringLiteral("录制全市场分钟数据已停止: 磁盘已满或不能写入"));
+    });
+    QObject::connect(&recordingSignals_, &RecordingSignals::DayFileWritten, window_.get(),
+                     [this](const QString& date) {
+                         window_->AppendLog(QStringLiteral("全市场分钟数据已写入 ") + date);
+                     });
     QObject::connect(&instance_, &SingleInstance::ShowRequested, window_.get(),
                      &MainWindow::ShowFromTray);
     QObject::connect(window_.get(), &MainWindow::AboutRequested, window_.get(), [this] {
@@ -108,7 +131,9 @@ int MainApp::Run() {
                      Qt::QueuedConnection);
     window_->show();
     feed_.Start();
+    ApplyRecordingOption();
     const int code = QApplication::exec();
+    recorder_->Stop();
     feed_.Stop();
     window_.reset();
     return code;

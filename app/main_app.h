@@ -12,7 +12,9 @@
 #include "quotes/main_force_feed.h"
 #include "quotes/quote_manager.h"
 #include "quotes/stock_directory.h"
+#include "recording/market_recorder.h"
 #include "ui_common/main_force_signals.h"
+#include "ui_common/recording_signals.h"
 
 class MainWindow;
 class StockHallWindow;
@@ -38,6 +40,8 @@ private:
     // After the table import replaced data/gpid.dat: the directory anew, and
     // the hall's categories and quotes with it.
     void ReloadDirectory();
+    // Starts or stops the recorder as "[RECORD_MARKET]" says now.
+    void ApplyRecordingOption();
 
     QStringList arguments_;
     SingleInstance instance_;
@@ -46,6 +50,10 @@ private:
     MainForceSignals feedSignals_;
     // Started with the main window; stopped before the signals it reports to.
     MainForceFeed feed_{directory_, {}, &feedSignals_};
+    RecordingSignals recordingSignals_;
+    // Made once the working folder is current; running while the option says
+    // so. Declared before the analysis commands, whose loads ask it for days.
+    std::unique_ptr<MarketRecorder> recorder_;
     // Declared after the QuoteManager: its windows are closed first.
     DetailWindows detailWindows_;
     AnalysisCommands analysis_;

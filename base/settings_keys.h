@@ -47,6 +47,8 @@ inline constexpr const char* kBossKeyKey = "[BOSS_KEY]";
 inline constexpr const char* kDiscreetKey = "[DISCREET]";
 // "1": every alert is silenced until the pause is lifted.
 inline constexpr const char* kAlertsPausedKey = "[ALERTS_PAUSED]";
+// The whole market recorded minute by minute while the exchanges trade.
+inline constexpr const char* kRecordMarketKey = "[RECORD_MARKET]";
 // The fees of a trade, in percent of its amount and in yuan.
 inline constexpr const char* kCommissionPercentKey = "[COMMISSION_PERCENT]";
 inline constexpr const char* kCommissionMinimumKey = "[COMMISSION_MINIMUM]";

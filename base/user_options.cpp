@@ -38,6 +38,7 @@ UserOptions ReadUserOptions() {
     UserOptions options;
     options.notify = Flag(file, kNotifyKey, options.notify);
     options.alertSound = Flag(file, kAlertSoundKey, options.alertSound);
+    options.recordMarket = Flag(file, kRecordMarketKey, options.recordMarket);
     const std::string seconds = file.GetValue(kPollSecondsKey);
     if (!seconds.empty()) {
         options.pollSeconds = std::clamp(ParseInt(seconds), UserOptions::kMinPollSeconds,
@@ -54,7 +55,8 @@ bool WriteUserOptions(const UserOptions& options) {
                                   {kAlertSoundKey, options.alertSound ? "1" : "0"},
                                   {kPollSecondsKey, std::to_string(options.pollSeconds)},
                                   {kBossKeyKey, options.bossKey},
-                                  {kDiscreetKey, options.discreet ? "1" : "0"}});
+                                  {kDiscreetKey, options.discreet ? "1" : "0"},
+                                  {kRecordMarketKey, options.recordMarket ? "1" : "0"}});
 }
 
 bool ReadAlertsPaused() {

@@ -1,10 +1,11 @@
 #pragma once
 // The options that are the program's own beyond the display options: desktop
 // notifications and their sound for alerts, the poll interval, the key that
-// hides every window, the discreet look, the fees of a trade, and the lists'
-// optional columns. Kept in a file of their own,
-// data/quovix.ini, in the key-line form of the other settings files; a missing
-// file or key gives the default, a value out of range is brought into it. Each
+// hides every window, the discreet look, the recording of the whole market,
+// the fees of a trade, and the lists' optional columns. Kept in a file of
+// their own, data/quovix.ini, in the key-line form of the other settings
+// files; a missing file or key gives the default, a value out of range is
+// brought into it. Each
 // write changes its own keys and keeps the others.
 #include <string>
 
@@ -21,6 +22,8 @@ struct UserOptions {
     // Qt's portable key text; kNoBossKey switches it off.
     std::string bossKey = kDefaultBossKey;
     bool discreet = false;  // "[DISCREET]": greys and initials instead of red, green and names
+    // "[RECORD_MARKET]": the whole market recorded minute by minute, off by default
+    bool recordMarket = false;
     bool operator==(const UserOptions&) const = default;
 };
 

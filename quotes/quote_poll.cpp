@@ -81,5 +81,6 @@ void QuotePoll::RunCycle(std::stop_token stop) {
     quotes_.ReportPollCycle({true, brought, brought ? NewestQuoteTime(answer) : std::string()});
     if (!brought) return;
     if (!selectedAlone && http.LastBodyWhole()) gate_.Answered(std::hash<std::string>{}(answer));
-    quotes_.ReportPriceSource(ShowsSimulatedPrices(http.ResponseHeader(kSimulatorHeader)));
+    quotes_.ReportPriceSource(
+        PriceSourceOf(http.ResponseHeader(kSimulatorHeader), http.ResponseHeader(kReplayHeader)));
 }

@@ -66,6 +66,12 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     alertsLayout->addWidget(alertSound_);
     alertsLayout->addWidget(alertsPaused_);
     alertsLayout->addLayout(interval);
+    // While the exchanges trade, the whole market a minute into the day's
+    // monitoring file, for the analysis commands and for a replay.
+    recordMarket_ = new QCheckBox(QStringLiteral("录制全市场分钟数据"), alerts);
+    recordMarket_->setObjectName(QStringLiteral("recordMarket"));
+    recordMarket_->setChecked(userOptions.recordMarket);
+    alertsLayout->addWidget(recordMarket_);
 
     fees_ = new TradeFeeBox(this);
 
@@ -125,7 +131,7 @@ void DisplaySettingsDialog::Save() {
                       bossKey.isEmpty()
                           ? UserOptions::kNoBossKey
                           : bossKey.toString(QKeySequence::PortableText).toStdString(),
-                      discreet_->isChecked()});
+                      discreet_->isChecked(), recordMarket_->isChecked()});
     WriteAlertsPaused(alertsPaused_->isChecked());
     fees_->Save();
     accept();

@@ -1,9 +1,9 @@
 #pragma once
 // "参数设置": the display options of the detail windows, kept in data/opt.ini,
 // and the program's own options (alert notifications and sound, the poll
-// interval, the global pause of alerts, the fees of a trade, the boss key and
-// the discreet look), kept in data/quovix.ini. Saving tells every window
-// (OptionsSignals).
+// interval, the global pause of alerts, the recording of the whole market,
+// the fees of a trade, the boss key and the discreet look), kept in
+// data/quovix.ini. Saving tells every window (OptionsSignals).
 #include <QDialog>
 #include <array>
 
@@ -38,5 +38,6 @@ private:
     QSpinBox* pollSeconds_;
     QKeySequenceEdit* bossKey_;
     QCheckBox* discreet_;
+    QCheckBox* recordMarket_;
     TradeFeeBox* fees_;
 };

@@ -81,7 +81,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
                 [this] { tray_->ShowDiscreet(DiscreetLook()); });
         tray_->ShowDiscreet(DiscreetLook());
     }
-    ShowPriceSource(false);
+    ShowPriceSource({});
     CreateControls();
     PlaceWindow();
     LayOut();
@@ -93,7 +93,7 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     connect(quoteSignals, &QuoteSignals::QuoteStored, this, &MainWindow::ApplyQuote);
     connect(quoteSignals, &QuoteSignals::PollStatus, diagnostics_,
             &DiagnosticsPanel::ShowPollStatus);
-    connect(quoteSignals, &QuoteSignals::PriceSource, this, &MainWindow::ShowPriceSource);
+    connect(quoteSignals, &QuoteSignals::PriceSourceChanged, this, &MainWindow::ShowPriceSource);
     connect(quoteSignals, &QuoteSignals::PollCycleEnded, this, &MainWindow::ShowPollCycle);
     AttachTicker(*quoteSignals);
     if (parts_.feedSignals != nullptr) {
@@ -251,6 +251,7 @@ void MainWindow::ChooseTab(int item) {
             if (dialog.exec() != QDialog::Accepted) break;
             alertCenter_->ReloadPause();
             if (ReadUserOptions().pollSeconds != interval) StartPoll();
+            Q_EMIT OptionsChanged();
             break;
         }
         case kTabAlertLog:
@@ -363,9 +364,14 @@ void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
     portfolio_->ApplyQuote(code, quote);
 }
 
-// Simulated prices say so where the user looks: the caption and the tray.
-void MainWindow::ShowPriceSource(bool simulated) {
-    const QString mark = simulated ? QStringLiteral(" - 模拟行情") : QString();
+// Simulated prices say so where the user looks: the caption and the tray; a
+// replayed day says which day it is.
+void MainWindow::ShowPriceSource(const PriceSource& source) {
+    QString mark;
+    if (!source.replayDate.empty())
+        mark = QStringLiteral(" - 回放 ") + QString::fromStdString(source.replayDate);
+    else if (source.simulated)
+        mark = QStringLiteral(" - 模拟行情");
     setWindowTitle(QStringLiteral("Quovix(主窗口)") + mark);
     if (tray_ != nullptr) tray_->ShowMark(mark);
 }

@@ -10,6 +10,7 @@
 
 #include "quotes/poll_freshness.h"
 #include "quotes/quote_poll.h"
+#include "quotes/simulated_market.h"
 
 class AlertAnnouncer;
 class AlertCenter;
@@ -79,6 +80,8 @@ Q_SIGNALS:
     void MonitoringLoadRequested(bool today, const QString& date);
     // The window really closed ("退出程序"): the program ends.
     void Finished();
+    // "参数设置" was confirmed: the options of data/quovix.ini may have changed.
+    void OptionsChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -100,7 +103,7 @@ private:
     void ShowAlertLog();
     // Starts the quote poll anew with the interval of the user's options.
     void StartPoll();
-    void ShowPriceSource(bool simulated);
+    void ShowPriceSource(const PriceSource& source);
     void ShowPollCycle(const PollCycle& cycle);
     void AttachTicker(QuoteSignals& quoteSignals);
 

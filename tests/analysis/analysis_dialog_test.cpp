@@ -185,13 +185,16 @@ private Q_SLOTS:
         QCOMPARE(Child<QListWidget>("stocks")->count(), 1);
     }
 
-    // The whole market's day as qvmarket's minute collector writes it, and a
-    // later file in which the last stock's low falls; loaded on the dialog's
-    // worker, screened and described.
+    // A day of every twentieth stock of the market as qvmarket's minute
+    // collector writes it, and a later file in which the last stock's low
+    // falls; loaded on the dialog's worker, screened and described.
     void loadsTheMonitoringFilesOfTheDay() {
-        LoadMarketDirectory(directory_, *home_);
-        QCOMPARE(std::system((MarketProcess::Program() + " --seed 3 --write-monitoring " +
-                              home_->Path() + "gpdata3 20261216")
+        const std::string gpid = home_->Path() + "data/gpid.dat";
+        fs::create_directories(home_->Path() + "data");
+        QVERIFY(MarketProcess::WriteDirectorySample(gpid, 20));
+        QVERIFY(directory_.Load(gpid) > 250);
+        QCOMPARE(std::system((MarketProcess::Program() + " --seed 3 --directory " + gpid +
+                              " --write-monitoring " + home_->Path() + "gpdata3 20261216")
                                  .c_str()),
                  0);
         const DirectoryEntry& last = directory_.EntryAt(directory_.Count() - 1);
@@ -226,12 +229,41 @@ private Q_SLOTS:
         const std::string code = directory_.EntryAt(10).code;
         Child<QLineEdit>("date")->setText(QString::fromStdString(code));
         CommandButton(AnalysisDialog::kDescribeStock)->click();
+        QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText().count('\n'), 250);
         const QStringList minutes = Child<QPlainTextEdit>("result")->toPlainText().split('\n');
-        QCOMPARE(minutes.size(), 251);
         QVERIFY(minutes[1].startsWith("id=" + QString::fromStdString(code.substr(2)) + ", name="));
         QVERIFY(minutes[242].contains(QStringLiteral(" tm=15:00 价:")));
         QVERIFY(minutes[243].startsWith(QStringLiteral("id=, name= tm= 价:0.00")));
         SaveGrab(*dialog_, "analysis_dialog_minutes");
+    }
+
+    // Each day of a range into a library of its own; 方法1 tells the day of
+    // each drop. A range that is none is refused.
+    void loadsARangeOfDaysAndScreensEachDay() {
+        home_->Write("gpdata3/股票监测列表_20261216_1500.txt", DroppingMinutes("sz000001"));
+        home_->Write("gpdata3/股票监测列表_20261218_1500.txt", DroppingMinutes("sh600000"));
+        Open();
+        Child<QLineEdit>("date")->setText(kDate);
+        Child<QLineEdit>("lastDate")->setText("20261215");
+        CommandButton(AnalysisDialog::kLoadMinutes)->click();
+        QCOMPARE(messages_->texts.size(), 1);
+        Child<QLineEdit>("lastDate")->setText("20261218");
+        CommandButton(AnalysisDialog::kLoadMinutes)->click();
+        QTRY_COMPARE(dialog_->windowTitle(), QStringLiteral("ok"));
+        const QString folder = QString::fromStdString(home_->Path());
+        QCOMPARE(Items(Child<QListWidget>("log")),
+                 (QStringList{folder + "gpdata3/股票监测列表_20261216_1500.txt",
+                              QStringLiteral("20261216 加载股票数:1"),
+                              folder + "gpdata3/股票监测列表_20261218_1500.txt",
+                              QStringLiteral("20261218 加载股票数:1")}));
+        QCOMPARE(dialog_->OwnLibrary().Days().size(), std::size_t{2});
+
+        CommandButton(AnalysisDialog::kLowDropMethod1)->click();
+        QTRY_COMPARE(opened_.size(), 1);
+        QCOMPARE(home_->Read("gpdata2/选股结果1.txt"),
+                 std::string("sz000001\t20261216\r\nsh600000\t20261218\r\n"));
+        QVERIFY(Items(Child<QListWidget>("log"))
+                    .contains(QStringLiteral("浦发银行\tsh600000\t20261218")));
     }
 
     void aResultFileThatCannotBeWrittenIsNotOpened() {
@@ -254,12 +286,13 @@ private Q_SLOTS:
         Open();
         Child<QLineEdit>("date")->setText("sz000001");
         CommandButton(AnalysisDialog::kDescribeStock)->click();
-        const QString described = Child<QPlainTextEdit>("result")->toPlainText();
-        QCOMPARE(described.count('\n'), 250);
-        QVERIFY(described.contains(QStringLiteral("tm=10:03 价:10.10")));
+        QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText().count('\n'), 250);
+        QVERIFY(Child<QPlainTextEdit>("result")->toPlainText().contains(
+            QStringLiteral("tm=10:03 价:10.10")));
         Child<QLineEdit>("date")->setText("sz300001");
         CommandButton(AnalysisDialog::kDescribeStock)->click();
-        QCOMPARE(Child<QPlainTextEdit>("result")->toPlainText(), QStringLiteral("未找到该股票"));
+        QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText(),
+                     QStringLiteral("未找到该股票"));
 
         // With a threshold of 20% nothing drops; with 10% sz000001 does, and
         // the ChiNext stock is left out.

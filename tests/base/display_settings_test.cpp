@@ -103,8 +103,9 @@ TEST(PlaceMainWindowTest, TheWindowAndItsFrameFitTheAvailableArea) {
 
 TEST_F(DisplaySettingsTest, UserOptionsRoundTripWithDefaultsAndBounds) {
     EXPECT_EQ(ReadUserOptions(), UserOptions{});
-    ASSERT_TRUE(WriteUserOptions({false, true, 30, UserOptions::kNoBossKey, true}));
-    EXPECT_EQ(ReadUserOptions(), (UserOptions{false, true, 30, UserOptions::kNoBossKey, true}));
+    ASSERT_TRUE(WriteUserOptions({false, true, 30, UserOptions::kNoBossKey, true, true}));
+    EXPECT_EQ(ReadUserOptions(),
+              (UserOptions{false, true, 30, UserOptions::kNoBossKey, true, true}));
     const struct {
         const char* seconds;
         int read;
@@ -166,7 +167,7 @@ TEST_F(DisplaySettingsTest, OptionWritesKeepEachOthersKeys) {
               "[COMMISSION_PERCENT]\r\n0.00854\r\n[STAMP_DUTY_PERCENT]\r\n0.1\r\n"
               "[TRANSFER_FEE_PERCENT]\r\n0.002\r\n[NOTIFY]\r\n0\r\n[ALERT_SOUND]\r\n0\r\n"
               "[POLL_SECONDS]\r\n20\r\n[BOSS_KEY]\r\nCtrl+Alt+Z\r\n[DISCREET]\r\n0\r\n"
-              "[LIST_COLUMNS]\r\ncost|\r\n");
+              "[RECORD_MARKET]\r\n0\r\n[LIST_COLUMNS]\r\ncost|\r\n");
     folder_.Write("data/quovix.ini", "[STAMP_DUTY_PERCENT]\r\n-1\r\n");
     EXPECT_EQ(ReadTradeFeeOptions().stampDutyPercent, 0);
 }

@@ -105,6 +105,18 @@ private Q_SLOTS:
         SetDiscreetLook(false);
     }
 
+    void recordingTheMarketIsOffUntilChecked() {
+        DisplaySettingsDialog dialog;
+        auto* record = dialog.findChild<QCheckBox*>("recordMarket");
+        QVERIFY(record != nullptr && !record->isChecked());
+        QCOMPARE(record->text(), QStringLiteral("录制全市场分钟数据"));
+        record->click();
+        QTest::mouseClick(Button(dialog, "确定"), Qt::LeftButton);
+        QVERIFY(ReadUserOptions().recordMarket);
+        DisplaySettingsDialog again;
+        QVERIFY(again.findChild<QCheckBox*>("recordMarket")->isChecked());
+    }
+
 private:
     fs::path previous_;
     std::unique_ptr<TempFolder> folder_;

@@ -29,6 +29,7 @@
 #include "detail_window/detail_opener.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quotes/quote_manager.h"
+#include "quotes/simulated_market.h"
 #include "quotes/snapshot.h"
 #include "quotes/stock_directory.h"
 #include "tests/support/coloured_pixels.h"
@@ -48,6 +49,8 @@
 #include "watchlist_window/watchlist_tab.h"
 
 namespace fs = std::filesystem;
+using namespace Qt::Literals::StringLiterals;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -118,6 +121,7 @@ private Q_SLOTS:
                 std::string codes = request.path.substr(std::string("/list=").size()) + ",";
                 if (silent_) return;  // an empty answer: nothing to dispatch
                 std::lock_guard lock(pricesLock_);
+                for (const auto& [name, value] : marks_) response.set_header(name, value);
                 // Each answer a little different, as a trading market's are.
                 if (moving_) prices_["sh000001"] += 0.01;
                 for (std::size_t start = 0, comma;
@@ -305,6 +309,36 @@ private Q_SLOTS:
         });
         Button(window, "加入自选")->click();
         QCOMPARE(messages_->texts, (QStringList{full, full}));
+    }
+
+    // The caption tells where the prices come from: the simulator, or a day
+    // it replays.
+    void theCaptionTellsSimulatedAndReplayedPrices() {
+        const std::string local = server_->Url("");
+        home_->Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + local + "\r\n[CHART_SERVICE]\r\n" +
+                                            local + "\r\n[FUND_FLOW_SERVICE]\r\n" + local + "\r\n");
+        qputenv("QUOVIX_POLL_INTERVAL_MS", "100");
+        moving_ = true;  // a market that trades is asked again and again
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QCOMPARE(window.windowTitle(), u"Quovix(主窗口)"_s);
+        const struct {
+            std::map<std::string, std::string> marks;
+            QString caption;
+        } cases[] = {
+            {{{kSimulatorHeader, "1"}}, u"Quovix(主窗口) - 模拟行情"_s},
+            {{{kSimulatorHeader, "1"}, {kReplayHeader, "2026-12-16"}},
+             u"Quovix(主窗口) - 回放 2026-12-16"_s},
+            {{}, u"Quovix(主窗口)"_s},
+        };
+        for (const auto& c : cases) {
+            {
+                std::lock_guard lock(pricesLock_);
+                marks_ = c.marks;
+            }
+            QTRY_COMPARE(window.windowTitle(), c.caption);
+        }
     }
 
     // A service that stops answering shows as stale after two cycles; the
@@ -564,6 +598,7 @@ private:
     std::unique_ptr<TestHttpServer> server_;
     std::mutex pricesLock_;
     std::map<std::string, double> prices_;
+    std::map<std::string, std::string> marks_;  // headers of each answer
     StockDirectory directory_;
     QStringList opened_;
     Opened detailWindows_{opened_};

@@ -30,6 +30,14 @@ struct MarketOptions {
         std::string folder, date;  // date as YYYYMMDD
     };
     std::optional<DayFiles> writeMonitoring, writeSnapshot;
+    bool compressMonitoring = false;  // the monitoring file packed and zstd-compressed
+    // The monitoring file of the stocks of this gpid.dat, in its order, rather
+    // than of the whole market.
+    std::string monitoringDirectory;
+    // A recorded day to serve (a monitoring file, plain or compressed); the
+    // clock then starts at its first minute unless --time says otherwise, and
+    // runs at --speed or in real time.
+    std::string replay;
     bool help = false;
 };
 
