@@ -25,6 +25,22 @@ inline void ServeQuotes(TestHttpServer& server, double price = 10.5) {
         });
 }
 
+// Answers "/q=" as the second service, with TencentQuoteLine for every code
+// asked, in order.
+inline void ServeTencentQuotes(TestHttpServer& server, double price = 10.5) {
+    server.Handle(
+        R"(/q=.*)", [price](const httplib::Request& request, httplib::Response& response) {
+            std::string answer, codes = request.path.substr(3);
+            for (std::size_t start = 0; start < codes.size();) {
+                const std::size_t comma = std::min(codes.find(',', start), codes.size());
+                answer +=
+                    TencentQuoteLine(codes.substr(start, comma - start), "14:59:58", price) + "\n";
+                start = comma + 1;
+            }
+            response.set_content(answer, "text/plain");
+        });
+}
+
 class HeldAnswers {
 public:
     explicit HeldAnswers(TestHttpServer& server, const std::string& pathPattern = R"(/list=.*)") {
