@@ -60,6 +60,9 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     alertsLayout->addLayout(interval);
 
     fees_ = new TradeFeeBox(this);
+    takeOver_ = new QCheckBox(QStringLiteral("新浪行情中断时改用腾讯行情"), this);
+    takeOver_->setObjectName(QStringLiteral("quoteTakeOver"));
+    takeOver_->setChecked(ReadQuoteTakeOver());
 
     QHBoxLayout* buttons = ConfirmButtons(this, [this] { Save(); });
     auto* layout = new QVBoxLayout(this);
@@ -67,6 +70,7 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     layout->addWidget(chartPicture_);
     layout->addWidget(onTop_);
     layout->addWidget(alerts);
+    layout->addWidget(takeOver_);
     layout->addWidget(fees_);
     layout->addLayout(buttons);
     setFixedSize(sizeHint().expandedTo(QSize(280, 0)));
@@ -82,5 +86,6 @@ void DisplaySettingsDialog::Save() {
                          chartPicture_->isChecked(), onTop_->isChecked()}));
     WriteUserOptions({notify_->isChecked(), alertSound_->isChecked(), pollSeconds_->value()});
     fees_->Save();
+    WriteQuoteTakeOver(takeOver_->isChecked());
     accept();
 }

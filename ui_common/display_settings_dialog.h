@@ -1,7 +1,8 @@
 #pragma once
 // "参数设置": the display options of the detail windows, kept in data/opt.ini,
 // and the program's own options (alert notifications and sound, the poll
-// interval, the fees of a trade), kept in data/quovix.ini.
+// interval, the fees of a trade, the second quote service's take-over), kept
+// in data/quovix.ini.
 #include <QDialog>
 #include <array>
 
@@ -32,4 +33,5 @@ private:
     QCheckBox* alertSound_;
     QSpinBox* pollSeconds_;
     TradeFeeBox* fees_;
+    QCheckBox* takeOver_;
 };

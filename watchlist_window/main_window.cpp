@@ -19,6 +19,7 @@
 #include "base/user_options.h"
 #include "detail_window/detail_opener.h"
 #include "quotes/index_tickers.h"
+#include "quotes/quote_source_chooser.h"
 #include "quotes/watch_entry.h"
 #include "ui_common/display_settings_dialog.h"
 #include "ui_common/gbk_qstring.h"
@@ -27,6 +28,7 @@
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/program_icon.h"
 #include "ui_common/quote_signals.h"
+#include "ui_common/quote_source_signals.h"
 #include "ui_common/screen_fit.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
@@ -34,6 +36,7 @@
 #include "watchlist_window/alert_log_window.h"
 #include "watchlist_window/diagnostics_panel.h"
 #include "watchlist_window/portfolio_panel.h"
+#include "watchlist_window/quote_source_label.h"
 #include "watchlist_window/stock_entry_form.h"
 #include "watchlist_window/tray_icon.h"
 #include "watchlist_window/watchlist_tab.h"
@@ -76,6 +79,11 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
             &DiagnosticsPanel::ShowPollStatus);
     connect(quoteSignals, &QuoteSignals::PriceSource, this, &MainWindow::ShowPriceSource);
     connect(quoteSignals, &QuoteSignals::PollCycleEnded, this, &MainWindow::ShowPollCycle);
+    if (parts_.figures != nullptr) {
+        auto* figureSignals = new DayFiguresSignals(*parts_.figures, this);
+        connect(figureSignals, &DayFiguresSignals::FiguresChanged, watchlist_,
+                &WatchlistTab::ShowFigures);
+    }
     if (parts_.feedSignals != nullptr) {
         connect(parts_.feedSignals, &MainForceSignals::CycleEnded, watchlist_,
                 &WatchlistTab::FillMainForceColumn);
@@ -129,8 +137,12 @@ void MainWindow::CreateControls() {
     pollState_ = new QLabel(this);
     pollState_->setObjectName(QStringLiteral("pollState"));
     pollState_->setFont(ListFont());
+    if (parts_.sources != nullptr) {
+        quoteSource_ = new QuoteSourceLabel(*parts_.sources, GetProgramFolder(), this);
+        connect(quoteSource_, &QuoteSourceLabel::Logged, announcer_, &AlertAnnouncer::Logged);
+    }
 
-    diagnostics_ = new DiagnosticsPanel(parts_.directory, parts_.quotes, this);
+    diagnostics_ = new DiagnosticsPanel(parts_.directory, parts_.quotes, this, parts_.sources);
     connect(watchlist_, &WatchlistTab::PollListChanged, diagnostics_,
             &DiagnosticsPanel::RefreshPollList);
     connect(diagnostics_, &DiagnosticsPanel::ReloadRequested, watchlist_, &WatchlistTab::Reload);
@@ -162,7 +174,10 @@ void MainWindow::LayOut() {
     // The freshness label has the room its text needs at the right; the
     // tickers keep their 220 pixels while they fit beside it, and share what
     // is left in a narrower window.
-    const int stateLeft = std::max(l + 3, (r - 3) - pollState_->sizeHint().width());
+    const int pollLeft = std::max(l + 3, (r - 3) - pollState_->sizeHint().width());
+    const int stateLeft = quoteSource_ == nullptr
+                              ? pollLeft
+                              : std::max(l + 3, pollLeft - 8 - quoteSource_->sizeHint().width());
     const int tickerWidth = std::clamp((stateLeft - (l + 3)) / 3 - 10, 0, 220);
     for (std::size_t i = 0; i < tickers_.size(); ++i) {
         tickers_[i]->setGeometry(l + 3 + static_cast<int>(i) * (tickerWidth + 10), (b - 3) - 22,
@@ -172,7 +187,9 @@ void MainWindow::LayOut() {
     const int tickersEnd = l + 3 + static_cast<int>(tickers_.size()) * (tickerWidth + 10);
     portfolio_->LayOut({l + 3, t + 33, inner, listBottom - (t + 33)}, tab == kTabHoldings,
                        {tickersEnd, (b - 3) - 22, std::max(0, stateLeft - tickersEnd), 22});
-    pollState_->setGeometry(stateLeft, (b - 3) - 22, (r - 3) - stateLeft, 22);
+    pollState_->setGeometry(pollLeft, (b - 3) - 22, (r - 3) - pollLeft, 22);
+    if (quoteSource_ != nullptr)
+        quoteSource_->setGeometry(stateLeft, (b - 3) - 22, pollLeft - stateLeft, 22);
     diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
     if (hall_ != nullptr) {
         hall_->setGeometry(l + 3, t + 33, inner, listBottom - (t + 33));
@@ -205,8 +222,9 @@ void MainWindow::ChooseTab(int item) {
         case kTabSettings: {
             const int interval = ReadUserOptions().pollSeconds;
             DisplaySettingsDialog dialog(this);
-            if (dialog.exec() == QDialog::Accepted && ReadUserOptions().pollSeconds != interval)
-                StartPoll();
+            if (dialog.exec() != QDialog::Accepted) break;
+            if (parts_.sources != nullptr) parts_.sources->SetTakeOver(ReadQuoteTakeOver());
+            if (ReadUserOptions().pollSeconds != interval) StartPoll();
             break;
         }
         case kTabAlertLog:
@@ -334,6 +352,8 @@ void MainWindow::StartPoll() {
     QuotePollSettings settings;
     settings.interval =
         QuotePollSettings::IntervalOr(std::chrono::seconds(ReadUserOptions().pollSeconds));
+    settings.sources = parts_.sources;
+    settings.figures = parts_.figures;
     poll_ = std::make_unique<QuotePoll>(parts_.quotes, settings);
     poll_->Start();
 }

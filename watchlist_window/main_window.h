@@ -13,6 +13,7 @@
 
 class AlertAnnouncer;
 class AlertLogWindow;
+class DayFiguresBook;
 class DetailWindowService;
 class DiagnosticsPanel;
 class MainForceSignals;
@@ -21,6 +22,8 @@ class PortfolioPanel;
 class QLabel;
 class QLineEdit;
 class QuoteManager;
+class QuoteSourceChooser;
+class QuoteSourceLabel;
 class StockDirectory;
 class StockQuote;
 class TabStrip;
@@ -37,6 +40,11 @@ struct MainWindowParts {
     // Makes the stock hall the first time its tab is chosen (none: the tab
     // stays inert).
     std::function<QWidget*(QWidget* parent)> makeStockHall;
+    // Which quote service the poll and the snapshot ask (none: the first
+    // alone), and the followed stocks' figures beyond their quotes (none: not
+    // kept).
+    QuoteSourceChooser* sources = nullptr;
+    DayFiguresBook* figures = nullptr;
 };
 
 class MainWindow : public QWidget {
@@ -108,6 +116,8 @@ private:
     // How current the prices are: their time, "休市", or greyed when stale.
     QLabel* pollState_ = nullptr;
     PollFreshness freshness_;
+    // Where the prices come from, left of pollState_ (none without sources).
+    QuoteSourceLabel* quoteSource_ = nullptr;
     TrayIcon* tray_ = nullptr;
     AlertAnnouncer* announcer_ = nullptr;
     AlertLogWindow* alertLog_ = nullptr;

@@ -12,6 +12,7 @@
 #include "base/gbk_text.h"
 #include "base/line_reader.h"
 #include "base/settings_keys.h"
+#include "quote_list/figure_columns.h"
 #include "quote_list/holding_columns.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
@@ -180,6 +181,12 @@ void WatchlistTab::FillMainForceColumn(bool downloaded) {
 void WatchlistTab::ShowHoldings(const PortfolioBook& book, const std::string& code) {
     const QuoteRowTable& rows = watchlist_.Rows();
     list_->Model().CellsChanged(UpdateHoldingColumns(watchlist_.Rows(), book, code),
+                                rows.BaseColumnCount(), rows.ColumnCount() - 1);
+}
+
+void WatchlistTab::ShowFigures(const std::string& code, const DayFigures& figures) {
+    const QuoteRowTable& rows = watchlist_.Rows();
+    list_->Model().CellsChanged(UpdateFigureColumns(watchlist_.Rows(), code, figures),
                                 rows.BaseColumnCount(), rows.ColumnCount() - 1);
 }
 
