@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -80,7 +81,9 @@ void WatchlistTab::LoadAndFollow() {
     changes_.Load();
     watchlist_.LoadWatchlist();
     list_->Model().RowsReset();
-    if (watchlist_.FollowRows() > 0) TellSlotsFull();
+    // Told once the window is up and polling: a box here would hold the
+    // start until the user answers it.
+    if (watchlist_.FollowRows() > 0) QTimer::singleShot(0, this, [this] { TellSlotsFull(); });
 }
 
 void WatchlistTab::Reload() {

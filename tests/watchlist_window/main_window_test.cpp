@@ -261,6 +261,8 @@ private Q_SLOTS:
 
     // Rows that find every quote slot held get no prices: the user is told
     // so at start and when adding a stock, rather than left with empty cells.
+    // At start the box waits for the window to be up: shown during the
+    // start, it would hold everything, polling included, until answered.
     void aFullQuoteManagerIsToldNotSilent() {
         QuoteManager quotes;
         for (int i = 0; i < QuoteManager::kSlotCount; ++i)
@@ -268,7 +270,9 @@ private Q_SLOTS:
         MainWindow window(Parts(quotes));
         const QString full = QStringLiteral(
             "同时跟踪实时行情的股票已达上限100只,请先关闭一些分时窗口或删除一些自选股");
-        QCOMPARE(messages_->texts, QStringList{full});
+        QVERIFY(messages_->texts.isEmpty());
+        window.show();
+        QTRY_COMPARE(messages_->texts, QStringList{full});
         AnswerEditDialog([](StockEditDialog& dialog) {
             Field(dialog, "code")->setText("600036");
             PressOk(dialog);
