@@ -1,7 +1,8 @@
 // The stock hall's pass over the whole market against qvmarket --latency 50
 // (each answer 50 ms late, like a distant service): 200-code requests one
 // after another on a new connection each, the hall's first way, against the
-// hall's pass of four requests in flight on kept-alive connections.
+// hall's pass of several requests in flight on kept-alive connections (its
+// own setting, then four).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -27,7 +27,10 @@ struct MarketPassSettings {
     std::string serviceRoot;
     std::string referer;  // sent with every request; empty sends none
     int batchSize = 200;  // codes per request
-    int inFlight = 4;     // requests under way at once
+    // Requests under way at once: eight end a pass against a distant service
+    // in four rounds of answers and stay within what one service lets an
+    // address keep open.
+    int inFlight = 8;
     // A request that has not finished in a poll interval is given up, so a
     // silent service costs its batch, not the pass.
     std::chrono::milliseconds requestDeadline{std::chrono::seconds(15)};
