@@ -203,7 +203,8 @@ void StockHallWindow::LayOut() {
     lowestChange_->setGeometry(x0 + 93, 78, 60, 20);
     conditionLabels_[3]->setGeometry(x0 + 158, 78, 72, 20);
     highestChange_->setGeometry(x0 + 235, 78, 60, 20);
-    conditionSearch_->setGeometry(x0 + 300, 70, 70, 22);
+    // Below the volume-ratio bound beside the highest price.
+    conditionSearch_->setGeometry(x0 + 300, 77, 70, 22);
     codeGroup_->setGeometry(x0 + 384, 30, 211, 72);
     codeText_->setGeometry(x0 + 395, 53, 120, 20);
     codeSearch_->setGeometry(x0 + 520, 53, 70, 22);

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "base/user_options.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/widget_test_main.h"
 
@@ -60,6 +61,18 @@ private Q_SLOTS:
         QTest::mouseClick(Button(dialog, "取消"), Qt::LeftButton);
         QCOMPARE(folder_->Read("data/opt.ini"),
                  std::string("[SHOW]\r\nshow_title|show_standar|\r\n"));
+    }
+
+    void theQuoteTakeOverIsOnUntilTurnedOff() {
+        for (const bool on : {true, false}) {
+            DisplaySettingsDialog dialog;
+            auto* takeOver = dialog.findChild<QCheckBox*>(QStringLiteral("quoteTakeOver"));
+            QVERIFY(takeOver != nullptr);
+            QCOMPARE(takeOver->isChecked(), on);
+            takeOver->setChecked(!on);
+            QTest::mouseClick(Button(dialog, QStringLiteral("确定")), Qt::LeftButton);
+            QCOMPARE(ReadQuoteTakeOver(), !on);
+        }
     }
 
 private:
