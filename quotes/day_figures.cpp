@@ -1,6 +1,5 @@
 #include "quotes/day_figures.h"
 
-#include "base/gbk_text.h"
 #include "base/text_lines.h"
 #include "quotes/limit_prices.h"
 #include "quotes/stock_quote.h"
@@ -54,7 +53,7 @@ void DayFiguresBook::Record(std::string_view lines, const std::vector<ServiceFig
             now.limitDown = sent->limitDown;
         } else {
             const LimitPrices limits =
-                LimitPricesOf(quote.code, GbkToUtf8(quote.name), quote.prevClose);
+                LimitPricesOfGbkName(quote.code, quote.name, quote.prevClose);
             now.limitUp = limits.up;
             now.limitDown = limits.down;
         }

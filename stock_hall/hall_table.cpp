@@ -1,6 +1,5 @@
 #include "stock_hall/hall_table.h"
 
-#include "base/gbk_text.h"
 #include "base/number_format.h"
 #include "base/text_utils.h"
 #include "quote_list/figure_columns.h"
@@ -60,7 +59,7 @@ std::vector<HallRecord> HallRecordsOf(std::string_view answer, const DirectoryCo
                                             line.volume,
                                             line.amount,
                                             {}});
-        const LimitPrices limits = LimitPricesOf(line.code, GbkToUtf8(line.name), line.prevClose);
+        const LimitPrices limits = LimitPricesOfGbkName(line.code, line.name, line.prevClose);
         record.figures.limitUp = limits.up;
         record.figures.limitDown = limits.down;
         if (const ServiceFigures* sent = FindFigures(figures, line.code, nextFigures))
