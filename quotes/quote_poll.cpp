@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
+#include "base/environment_override.h"
 #include "base/gbk_text.h"
-#include "base/text_utils.h"
 #include "common/http_downloader.h"
 #include "quotes/day_figures.h"
 #include "quotes/quote_list_request.h"
@@ -15,11 +14,7 @@
 #include "quotes/stock_quote.h"
 
 std::chrono::milliseconds QuotePollSettings::IntervalOr(std::chrono::milliseconds chosen) {
-    constexpr int kShortest = 100;
-    const char* wanted = std::getenv("QUOVIX_POLL_INTERVAL_MS");
-    const int milliseconds = wanted != nullptr ? ParseInt(wanted) : 0;
-    if (milliseconds >= kShortest) return std::chrono::milliseconds(milliseconds);
-    return chosen;
+    return MillisecondsOr("QUOVIX_POLL_INTERVAL_MS", chosen);
 }
 
 QuotePoll::QuotePoll(QuoteManager& quotes, QuotePollSettings settings)

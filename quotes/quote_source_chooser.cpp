@@ -1,15 +1,9 @@
 #include "quotes/quote_source_chooser.h"
 
-#include <cstdlib>
-
-#include "base/text_utils.h"
+#include "base/environment_override.h"
 
 std::chrono::milliseconds QuoteSourceSettings::RetryOr(std::chrono::milliseconds chosen) {
-    constexpr int kShortest = 100;
-    const char* wanted = std::getenv("QUOVIX_SOURCE_RETRY_MS");
-    const int milliseconds = wanted != nullptr ? ParseInt(wanted) : 0;
-    if (milliseconds >= kShortest) return std::chrono::milliseconds(milliseconds);
-    return chosen;
+    return MillisecondsOr("QUOVIX_SOURCE_RETRY_MS", chosen);
 }
 
 QuoteSourceChooser::QuoteSourceChooser(bool takeOver, QuoteSourceSettings settings)

@@ -178,7 +178,8 @@ TEST(MarketPassTest, StopEndsAPassAtOnceAndItsListenerHearsNoMore) {
     RecordingListener listener;
     MarketPass pass(SettingsFor(server.Url("")), listener);
     pass.Start(1, Codes(1000));
-    ASSERT_TRUE(Eventually([&] { return server.RequestCount() == 4; }));
+    // All five batches under way, held.
+    ASSERT_TRUE(Eventually([&] { return server.RequestCount() == 5; }));
     const auto stopping = std::chrono::steady_clock::now();
     pass.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, 2s);
