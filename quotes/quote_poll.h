@@ -61,7 +61,7 @@ public:
     // One cycle on the calling thread: the status text "实时数据 HH:MM:SS tm=N"
     // (N counts cycles from 0), the wake flag cleared, the request (the
     // selected poll entry alone, else the whole list) fetched from the service
-    // the chooser names (with the first service's Referer), within the
+    // the chooser names (with that service's Referer, if any), within the
     // interval and the bound of a quote answer, and a non-empty answer
     // dispatched in the first service's form; when that brought nothing and
     // the chooser now names the other service, that one is asked in the same
