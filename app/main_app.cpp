@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/about_dialog.h"
+#include "app/daily_volume_history.h"
 #include "app/launch_arguments.h"
 #include "base/gbk_text.h"
 #include "base/program_paths.h"
@@ -25,6 +26,7 @@ constexpr int kClaimPauseMs = 100;
 MainApp::MainApp(QStringList arguments, QString instanceName)
     : arguments_(std::move(arguments)),
       instance_(std::move(instanceName)),
+      volumes_(DailyVolumeHistory(quotes_), figures_),
       detailWindows_(quotes_,
                      [this](const std::string& code) {
                          if (window_ != nullptr) window_->AddStock(code);
@@ -69,6 +71,7 @@ bool MainApp::Start() {
         if (!path.empty()) MakePath(GbkToUtf8(path));
     }
     directory_.Load(folder + "data/gpid.dat");
+    sources_.SetTakeOver(ReadQuoteTakeOver());
     CreateSharedResources();
     return true;
 }
@@ -92,11 +95,12 @@ int MainApp::Run() {
     // "退出程序" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     window_ = std::make_unique<MainWindow>(MainWindowParts{
-        directory_, quotes_, detailWindows_, &feedSignals_, [this](QWidget* parent) {
+        directory_, quotes_, detailWindows_, &feedSignals_,
+        [this](QWidget* parent) {
             auto* hall = new StockHallWindow(
                 directory_, detailWindows_,
                 [this](const std::string& code) { window_->AddStock(code); },
-                [this] { feed_.RequestMainForceRefresh(); }, parent);
+                [this] { feed_.RequestMainForceRefresh(); }, &sources_, parent);
             QObject::connect(&feedSignals_, &MainForceSignals::CycleEnded, hall,
                              &StockHallWindow::MainForceCycleEnded);
             // Its detail windows stay open; their wheel has no list any more.
@@ -105,7 +109,8 @@ int MainApp::Run() {
                              [this, opener] { detailWindows_.ForgetOpener(opener); });
             hall_ = hall;
             return hall;
-        }});
+        },
+        &sources_, &figures_});
     analysis_.Attach(*window_);
     recorder_ =
         std::make_unique<MarketRecorder>(directory_, MarketRecorderSettings(), &recordingSignals_);
@@ -132,7 +137,9 @@ int MainApp::Run() {
     window_->show();
     feed_.Start();
     ApplyRecordingOption();
+    volumes_.Start();
     const int code = QApplication::exec();
+    volumes_.Stop();
     recorder_->Stop();
     feed_.Stop();
     window_.reset();

@@ -9,8 +9,11 @@
 #include "app/analysis_commands.h"
 #include "app/single_instance.h"
 #include "detail_window/detail_windows.h"
+#include "quotes/daily_volume_loader.h"
+#include "quotes/day_figures.h"
 #include "quotes/main_force_feed.h"
 #include "quotes/quote_manager.h"
+#include "quotes/quote_source_chooser.h"
 #include "quotes/stock_directory.h"
 #include "recording/market_recorder.h"
 #include "ui_common/main_force_signals.h"
@@ -47,6 +50,13 @@ private:
     SingleInstance instance_;
     StockDirectory directory_;
     QuoteManager quotes_;
+    // Shared by the poll, the hall and the snapshot; the take-over as the
+    // user's options say once the program folder is the current one.
+    QuoteSourceChooser sources_{
+        true, {.retryFirstEvery = QuoteSourceSettings::RetryOr(std::chrono::minutes(3))}};
+    DayFiguresBook figures_;
+    // Started with the main window; stopped before the book it fills.
+    DailyVolumeLoader volumes_;
     MainForceSignals feedSignals_;
     // Started with the main window; stopped before the signals it reports to.
     MainForceFeed feed_{directory_, {}, &feedSignals_};

@@ -7,6 +7,9 @@
 // the analysis commands.
 inline constexpr const char* kQuoteServiceKey = "[QUOTE_SERVICE]";
 inline constexpr const char* kQuoteRefererKey = "[QUOTE_REFERER]";
+// The second quote service, which takes over while the first brings no quotes
+// (an empty value: the public one).
+inline constexpr const char* kQuoteFallbackKey = "[QUOTE_FALLBACK]";
 inline constexpr const char* kChartServiceKey = "[CHART_SERVICE]";
 inline constexpr const char* kFundFlowServiceKey = "[FUND_FLOW_SERVICE]";
 inline constexpr const char* kUpdateServerKey = "[UPDATE_SERVER]";
@@ -56,6 +59,11 @@ inline constexpr const char* kStampDutyPercentKey = "[STAMP_DUTY_PERCENT]";
 inline constexpr const char* kTransferFeePercentKey = "[TRANSFER_FEE_PERCENT]";
 // The optional columns shown in the watchlist ("key|key|").
 inline constexpr const char* kWatchlistColumnsKey = "[WATCHLIST_COLUMNS]";
+// The optional columns shown in the stock hall ("key|key|").
+inline constexpr const char* kHallColumnsKey = "[HALL_COLUMNS]";
+// Whether the second quote service takes over while the first brings no
+// quotes ("0": never; on unless set).
+inline constexpr const char* kQuoteTakeOverKey = "[QUOTE_TAKEOVER]";
 
 // data/ticker.ini: the ticker window "小窗": its stocks ("code,code"), place
 // ("left,top,right,bottom") and ways (1 or 0).

@@ -94,3 +94,11 @@ std::string ReadUserOption(const std::string& key) {
 bool WriteUserOption(const std::string& key, const std::string& value) {
     return UpdateKeyLines(kPath, {{key, value}});
 }
+
+bool ReadQuoteTakeOver() {
+    return ReadUserOption(kQuoteTakeOverKey) != "0";
+}
+
+bool WriteQuoteTakeOver(bool on) {
+    return WriteUserOption(kQuoteTakeOverKey, on ? "1" : "0");
+}

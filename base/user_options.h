@@ -52,3 +52,8 @@ bool WriteTradeFeeOptions(const TradeFeeOptions& options);
 // alone; value must not be empty.
 std::string ReadUserOption(const std::string& key);
 bool WriteUserOption(const std::string& key, const std::string& value);
+
+// "[QUOTE_TAKEOVER]": whether the second quote service takes over while the
+// first brings no quotes; on unless set to "0".
+bool ReadQuoteTakeOver();
+bool WriteQuoteTakeOver(bool on);

@@ -56,13 +56,6 @@ std::string NewestQuoteTime(std::string_view answer) {
     return newestTime;
 }
 
-std::string QuoteLineDate(std::string_view line) {
-    constexpr int kDateField = 30;
-    std::string_view code, payload;
-    FieldList fields;
-    if (!SplitQuoteLine(line, code, payload) || fields.Split(payload, ',') <= kDateField) return {};
-    return std::string(fields[kDateField]);
-}
 
 bool StockQuote::ParseQuoteLine(const std::string& line) {
     std::string_view lineCode, payload;

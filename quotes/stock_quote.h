@@ -58,8 +58,6 @@ bool SplitQuoteLine(std::string_view line, std::string_view& code, std::string_v
 // time fields; "" when no line has one. Quotes of a stock that has not traded
 // for days carry older dates.
 std::string NewestQuoteTime(std::string_view answer);
-// The date field (YYYY-MM-DD) of one answer line; "" when it has none.
-std::string QuoteLineDate(std::string_view line);
 
 // "HH:MM", the five characters before the last ":" of the line; "" when the line
 // has none.

@@ -67,7 +67,8 @@ fail() {
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 seconds_of() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }  # milliseconds
-quote_requests() { grep -c $'\t/list=' "$log" 2>/dev/null || true; }
+# Either quote service: after a fault the second may be the one asked.
+quote_requests() { grep -c -E $'\t/(list|q)=' "$log" 2>/dev/null || true; }
 
 # The market's clock goes on from where it stood when the market restarts. It
 # plays a fixed Wednesday, so a run on a weekend still sees the prices move.
@@ -120,7 +121,8 @@ build/qvmarket --write-directory "$home/data/gpid.dat"
     printf '[gp_list_end]\r\n'
 } >"$home/gplist.ini"
 {
-    for key in QUOTE_SERVICE CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER; do
+    for key in QUOTE_SERVICE QUOTE_FALLBACK CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER \
+        KLINE_SERVICE KLINE_FALLBACK KLINE_LAST_FALLBACK; do
         printf '[%s]\r\nhttp://127.0.0.1:%s\r\n' "$key" "$port"
     done
 } >"$home/data/config.ini"

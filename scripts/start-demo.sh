@@ -77,7 +77,7 @@ done
 config=$home/data/config.ini
 {
     printf '// The demo'"'"'s settings, written by scripts/start-demo.sh: every service is qvmarket.\r\n'
-    for key in QUOTE_SERVICE CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER MINUTE_SERVICE \
+    for key in QUOTE_SERVICE QUOTE_FALLBACK CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER MINUTE_SERVICE \
         KLINE_SERVICE KLINE_FALLBACK KLINE_LAST_FALLBACK \
         MINUTE_FALLBACK MONEY_FLOW_SOURCE MONEY_FLOW_FALLBACK; do
         printf '[%s]\r\n%s\r\n' "$key" "$base"

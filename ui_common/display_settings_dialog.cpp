@@ -74,6 +74,9 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     alertsLayout->addWidget(recordMarket_);
 
     fees_ = new TradeFeeBox(this);
+    takeOver_ = new QCheckBox(QStringLiteral("新浪行情中断时改用腾讯行情"), this);
+    takeOver_->setObjectName(QStringLiteral("quoteTakeOver"));
+    takeOver_->setChecked(ReadQuoteTakeOver());
 
     QHBoxLayout* buttons = ConfirmButtons(this, [this] { Save(); });
     auto* layout = new QVBoxLayout(this);
@@ -81,6 +84,7 @@ DisplaySettingsDialog::DisplaySettingsDialog(QWidget* parent) : QDialog(parent) 
     layout->addWidget(chartPicture_);
     layout->addWidget(onTop_);
     layout->addWidget(alerts);
+    layout->addWidget(takeOver_);
     layout->addWidget(fees_);
     layout->addWidget(MakeAtWorkGroup());
     layout->addLayout(buttons);
@@ -134,6 +138,7 @@ void DisplaySettingsDialog::Save() {
                       discreet_->isChecked(), recordMarket_->isChecked()});
     WriteAlertsPaused(alertsPaused_->isChecked());
     fees_->Save();
+    WriteQuoteTakeOver(takeOver_->isChecked());
     accept();
     ApplyProgramLook();
     Q_EMIT OptionsSignals::Instance().Saved();

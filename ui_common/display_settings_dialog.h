@@ -2,8 +2,9 @@
 // "参数设置": the display options of the detail windows, kept in data/opt.ini,
 // and the program's own options (alert notifications and sound, the poll
 // interval, the global pause of alerts, the recording of the whole market,
-// the fees of a trade, the boss key and the discreet look), kept in
-// data/quovix.ini. Saving tells every window (OptionsSignals).
+// the fees of a trade, the second quote service's take-over, the boss key and
+// the discreet look), kept in data/quovix.ini. Saving tells every window
+// (OptionsSignals).
 #include <QDialog>
 #include <array>
 
@@ -40,4 +41,5 @@ private:
     QCheckBox* discreet_;
     QCheckBox* recordMarket_;
     TradeFeeBox* fees_;
+    QCheckBox* takeOver_;
 };

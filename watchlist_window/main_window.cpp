@@ -22,6 +22,7 @@
 #include "quotes/figure_colour.h"
 #include "quotes/index_tickers.h"
 #include "quotes/stock_directory.h"
+#include "quotes/quote_source_chooser.h"
 #include "quotes/watch_entry.h"
 #include "ui_common/display_settings_dialog.h"
 #include "ui_common/gbk_qstring.h"
@@ -32,6 +33,7 @@
 #include "ui_common/program_icon.h"
 #include "ui_common/program_look.h"
 #include "ui_common/quote_signals.h"
+#include "ui_common/quote_source_signals.h"
 #include "ui_common/screen_fit.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
@@ -41,6 +43,7 @@
 #include "watchlist_window/boss_key.h"
 #include "watchlist_window/diagnostics_panel.h"
 #include "watchlist_window/portfolio_panel.h"
+#include "watchlist_window/quote_source_label.h"
 #include "watchlist_window/stock_entry_form.h"
 #include "watchlist_window/ticker_window.h"
 #include "watchlist_window/tray_icon.h"
@@ -96,6 +99,11 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
     connect(quoteSignals, &QuoteSignals::PriceSourceChanged, this, &MainWindow::ShowPriceSource);
     connect(quoteSignals, &QuoteSignals::PollCycleEnded, this, &MainWindow::ShowPollCycle);
     AttachTicker(*quoteSignals);
+    if (parts_.figures != nullptr) {
+        auto* figureSignals = new DayFiguresSignals(*parts_.figures, this);
+        connect(figureSignals, &DayFiguresSignals::FiguresChanged, watchlist_,
+                &WatchlistTab::ShowFigures);
+    }
     if (parts_.feedSignals != nullptr) {
         connect(parts_.feedSignals, &MainForceSignals::CycleEnded, watchlist_,
                 &WatchlistTab::FillMainForceColumn);
@@ -154,8 +162,12 @@ void MainWindow::CreateControls() {
     pollState_ = new QLabel(this);
     pollState_->setObjectName(QStringLiteral("pollState"));
     pollState_->setFont(ListFont());
+    if (parts_.sources != nullptr) {
+        quoteSource_ = new QuoteSourceLabel(*parts_.sources, GetProgramFolder(), this);
+        connect(quoteSource_, &QuoteSourceLabel::Logged, announcer_, &AlertAnnouncer::Logged);
+    }
 
-    diagnostics_ = new DiagnosticsPanel(parts_.directory, parts_.quotes, this);
+    diagnostics_ = new DiagnosticsPanel(parts_.directory, parts_.quotes, this, parts_.sources);
     connect(watchlist_, &WatchlistTab::PollListChanged, diagnostics_,
             &DiagnosticsPanel::RefreshPollList);
     connect(diagnostics_, &DiagnosticsPanel::ReloadRequested, watchlist_, &WatchlistTab::Reload);
@@ -205,7 +217,10 @@ void MainWindow::LayOut() {
     // The freshness label has the room its text needs at the right; the
     // tickers keep their 220 pixels while they fit beside it, and share what
     // is left in a narrower window.
-    const int stateLeft = std::max(l + 3, (r - 3) - pollState_->sizeHint().width());
+    const int pollLeft = std::max(l + 3, (r - 3) - pollState_->sizeHint().width());
+    const int stateLeft = quoteSource_ == nullptr
+                              ? pollLeft
+                              : std::max(l + 3, pollLeft - 8 - quoteSource_->sizeHint().width());
     const int tickerWidth = std::clamp((stateLeft - (l + 3)) / 3 - 10, 0, 220);
     for (std::size_t i = 0; i < tickers_.size(); ++i) {
         tickers_[i]->setGeometry(l + 3 + static_cast<int>(i) * (tickerWidth + 10), (b - 3) - 22,
@@ -215,7 +230,9 @@ void MainWindow::LayOut() {
     const int tickersEnd = l + 3 + static_cast<int>(tickers_.size()) * (tickerWidth + 10);
     portfolio_->LayOut({l + 3, t + 33, inner, listBottom - (t + 33)}, tab == kTabHoldings,
                        {tickersEnd, (b - 3) - 22, std::max(0, stateLeft - tickersEnd), 22});
-    pollState_->setGeometry(stateLeft, (b - 3) - 22, (r - 3) - stateLeft, 22);
+    pollState_->setGeometry(pollLeft, (b - 3) - 22, (r - 3) - pollLeft, 22);
+    if (quoteSource_ != nullptr)
+        quoteSource_->setGeometry(stateLeft, (b - 3) - 22, pollLeft - stateLeft, 22);
     diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
     if (hall_ != nullptr) {
         hall_->setGeometry(l + 3, t + 33, inner, listBottom - (t + 33));
@@ -250,6 +267,7 @@ void MainWindow::ChooseTab(int item) {
             DisplaySettingsDialog dialog(this);
             if (dialog.exec() != QDialog::Accepted) break;
             alertCenter_->ReloadPause();
+            if (parts_.sources != nullptr) parts_.sources->SetTakeOver(ReadQuoteTakeOver());
             if (ReadUserOptions().pollSeconds != interval) StartPoll();
             Q_EMIT OptionsChanged();
             break;
@@ -417,6 +435,8 @@ void MainWindow::StartPoll() {
     QuotePollSettings settings;
     settings.interval =
         QuotePollSettings::IntervalOr(std::chrono::seconds(ReadUserOptions().pollSeconds));
+    settings.sources = parts_.sources;
+    settings.figures = parts_.figures;
     poll_ = std::make_unique<QuotePoll>(parts_.quotes, settings);
     poll_->Start();
 }

@@ -16,6 +16,7 @@ class AlertAnnouncer;
 class AlertCenter;
 class AlertLogWindow;
 class BossKey;
+class DayFiguresBook;
 class DetailWindowService;
 class DiagnosticsPanel;
 class MainForceSignals;
@@ -25,6 +26,8 @@ class QLabel;
 class QLineEdit;
 class QuoteManager;
 class QuoteSignals;
+class QuoteSourceChooser;
+class QuoteSourceLabel;
 class StockDirectory;
 class StockQuote;
 class TabStrip;
@@ -42,6 +45,11 @@ struct MainWindowParts {
     // Makes the stock hall the first time its tab is chosen (none: the tab
     // stays inert).
     std::function<QWidget*(QWidget* parent)> makeStockHall;
+    // Which quote service the poll and the snapshot ask (none: the first
+    // alone), and the followed stocks' figures beyond their quotes (none: not
+    // kept).
+    QuoteSourceChooser* sources = nullptr;
+    DayFiguresBook* figures = nullptr;
 };
 
 class MainWindow : public QWidget {
@@ -118,6 +126,8 @@ private:
     // How current the prices are: their time, "休市", or greyed when stale.
     QLabel* pollState_ = nullptr;
     PollFreshness freshness_;
+    // Where the prices come from, left of pollState_ (none without sources).
+    QuoteSourceLabel* quoteSource_ = nullptr;
     TrayIcon* tray_ = nullptr;
     AlertAnnouncer* announcer_ = nullptr;
     AlertCenter* alertCenter_ = nullptr;

@@ -14,6 +14,7 @@
 #include "base/line_reader.h"
 #include "base/settings_keys.h"
 #include "quote_list/feed_alerts.h"
+#include "quote_list/figure_columns.h"
 #include "quote_list/holding_columns.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
@@ -211,6 +212,12 @@ std::vector<std::pair<std::string, std::string>> WatchlistTab::Stocks() const {
 void WatchlistTab::ShowHoldings(const PortfolioBook& book, const std::string& code) {
     const QuoteRowTable& rows = watchlist_.Rows();
     list_->Model().CellsChanged(UpdateHoldingColumns(watchlist_.Rows(), book, code),
+                                rows.BaseColumnCount(), rows.ColumnCount() - 1);
+}
+
+void WatchlistTab::ShowFigures(const std::string& code, const DayFigures& figures) {
+    const QuoteRowTable& rows = watchlist_.Rows();
+    list_->Model().CellsChanged(UpdateFigureColumns(watchlist_.Rows(), code, figures),
                                 rows.BaseColumnCount(), rows.ColumnCount() - 1);
 }
 

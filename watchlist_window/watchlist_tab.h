@@ -15,6 +15,7 @@
 #include "quotes/alert_engine.h"
 #include "quotes/change_alerts.h"
 
+struct DayFigures;
 class PortfolioBook;
 class OwnerDrawButton;
 class QMenu;
@@ -48,6 +49,8 @@ public:
     void FillMainForceColumn(bool downloaded);
     // The holdings columns of the rows of code (every row for "").
     void ShowHoldings(const PortfolioBook& book, const std::string& code);
+    // The day's figures of code in its rows.
+    void ShowFigures(const std::string& code, const DayFigures& figures);
     // An alert popup's "不再提醒该股票": the entry's row keeps code and name.
     void StopAlerts(const std::string& entry);
 

@@ -264,7 +264,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, [] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu != nullptr);
-            QCOMPARE(menu->actions().size(), 4);
+            QCOMPARE(menu->actions().size(), 8);  // the holdings', then the day's figures
             QCOMPARE(menu->actions()[3]->text(), QString("持仓盈亏"));
             menu->actions()[3]->trigger();
             menu->close();

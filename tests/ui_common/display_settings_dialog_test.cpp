@@ -117,6 +117,18 @@ private Q_SLOTS:
         QVERIFY(again.findChild<QCheckBox*>("recordMarket")->isChecked());
     }
 
+    void theQuoteTakeOverIsOnUntilTurnedOff() {
+        for (const bool on : {true, false}) {
+            DisplaySettingsDialog dialog;
+            auto* takeOver = dialog.findChild<QCheckBox*>(QStringLiteral("quoteTakeOver"));
+            QVERIFY(takeOver != nullptr);
+            QCOMPARE(takeOver->isChecked(), on);
+            takeOver->setChecked(!on);
+            QTest::mouseClick(Button(dialog, QStringLiteral("确定")), Qt::LeftButton);
+            QCOMPARE(ReadQuoteTakeOver(), !on);
+        }
+    }
+
 private:
     fs::path previous_;
     std::unique_ptr<TempFolder> folder_;

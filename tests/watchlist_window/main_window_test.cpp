@@ -29,11 +29,13 @@
 #include "detail_window/detail_opener.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quotes/quote_manager.h"
+#include "quotes/quote_source_chooser.h"
 #include "quotes/simulated_market.h"
 #include "quotes/snapshot.h"
 #include "quotes/stock_directory.h"
 #include "tests/support/coloured_pixels.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/quote_routes.h"
 #include "tests/support/quote_test_lines.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/widget_test_main.h"
@@ -382,6 +384,41 @@ private Q_SLOTS:
         QCOMPARE(records->topLevelItem(0)->text(1), QString("sz000001"));
         QCOMPARE(records->topLevelItem(0)->text(4), QString("跌幅 3.00%"));
         delete PopupOf(entry);
+    }
+
+    // The first service brings nothing: the second's prices fill the rows
+    // within the cycle, the status area names it, and the alert log notes
+    // each change of source.
+    void theSecondServiceTakesOverAndTheStatusSaysSo() {
+        silent_ = true;
+        TestHttpServer second;
+        ServeTencentQuotes(second, 10.7);
+        home_->Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + server_->Url("") +
+                                            "\r\n[QUOTE_FALLBACK]\r\n" + second.Url("") + "\r\n");
+        QuoteManager quotes;
+        QuoteSourceChooser sources(true, {.failuresToSwitch = 1});
+        MainWindowParts parts = Parts(quotes);
+        parts.sources = &sources;
+        MainWindow window(parts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* source = window.findChild<QLabel*>(QStringLiteral("quoteSource"));
+        QVERIFY(source != nullptr);
+        QTRY_COMPARE(Cell(window, 3, kColPrice), QStringLiteral("10.70"));
+        QCOMPARE(source->text(), QStringLiteral("行情源:腾讯"));
+        auto* state = window.findChild<QLabel*>(QStringLiteral("pollState"));
+        QVERIFY(source->width() >= source->sizeHint().width());
+        QVERIFY(source->geometry().right() < state->x());
+        QVERIFY(window.findChild<OwnerDrawButton*>(QStringLiteral("ticker2"))->geometry().right() <
+                source->x());
+        sources.SetTakeOver(false);
+        QTRY_COMPARE(source->text(), QStringLiteral("行情源:新浪"));
+        const std::string log = "alerts/提醒记录_" + ChinaDateToday() + ".txt";
+        QTRY_COMPARE(
+            QString::fromStdString(GbkToUtf8(home_->Read(log))).count(QStringLiteral("\n")), 2);
+        const std::string logged = GbkToUtf8(home_->Read(log));
+        QVERIFY(logged.find("行情源:腾讯") < logged.find("行情源:新浪"));
+        QVERIFY(logged.find("行情源:新浪") != std::string::npos);
     }
 
     // A watchlist travels through a file: exported, then imported into an
