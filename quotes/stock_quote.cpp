@@ -56,7 +56,6 @@ std::string NewestQuoteTime(std::string_view answer) {
     return newestTime;
 }
 
-
 bool StockQuote::ParseQuoteLine(const std::string& line) {
     std::string_view lineCode, payload;
     if (!SplitQuoteLine(line, lineCode, payload)) {
