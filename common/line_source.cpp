@@ -22,6 +22,8 @@ bool IsLineEnd(char c) {
 
 // The first line of text: its length, or npos when no line end follows it.
 std::size_t LineLength(std::string_view text) {
+    // An empty view may have no data at all, which memchr must not be given.
+    if (text.empty()) return std::string_view::npos;
     const char* first = text.data();
     const auto* newline = static_cast<const char*>(std::memchr(first, '\n', text.size()));
     const std::size_t upTo =
