@@ -99,10 +99,14 @@ private:
         return true;
     }
     // Reads digits on from at into value; where they end.
+    // Past kExactDigits digits the field is refused anyway; the value stops
+    // growing there so that a long run of digits cannot overflow it.
     const char* Digits(const char* at, std::int64_t& value) const {
+        constexpr std::int64_t kBound = 1'000'000'000'000'000;  // 16 digits
         for (unsigned digit = 0; at < end_ && (digit = static_cast<unsigned char>(*at) - 48u) < 10;
-             ++at)
-            value = value * 10 + digit;
+             ++at) {
+            if (value < kBound) value = value * 10 + digit;
+        }
         return at;
     }
     void Next() {
