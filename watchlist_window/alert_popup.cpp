@@ -50,10 +50,11 @@ void AlertPopup::ShowAlert(const std::string& entry) {
     fields.Split(entry, '#');
     const QString code = FromGbk(fields[0]);
     const QString name = FromGbk(fields[1]);
-    setWindowTitle(name + "(" + code + ") 股价提醒");
+    setWindowTitle(name + u'(' + code + QStringLiteral(") 股价提醒"));
     text_->setPlainText(
-        name + "(" + code +
-        ") \n当前股价己小于设定的最小值或大于设定的最大值\n点击查看分时图了解详细信息");
+        name + u'(' + code +
+        QStringLiteral(
+            ") \n当前股价己小于设定的最小值或大于设定的最大值\n点击查看分时图了解详细信息"));
     const QRect around = mainWindow_ != nullptr && mainWindow_->isVisible()
                              ? mainWindow_->frameGeometry()
                              : QGuiApplication::primaryScreen()->availableGeometry();

@@ -27,7 +27,7 @@ DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {
 void DesktopNotifier::Notify(const AlertEvent& event, bool sound) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
-    const QString stock = FromGbk(event.name) + "(" + QString::fromStdString(event.code) + ")";
+    const QString stock = FromGbk(event.name) + u'(' + QString::fromStdString(event.code) + u')';
     const QString body = QStringLiteral("现价 ") +
                          QString::fromStdString(FormatFixed(event.price, 2)) +
                          QStringLiteral("  ") + FromGbk(AlertLimitText(event.kind, event.limit));
@@ -41,7 +41,7 @@ void DesktopNotifier::Notify(const AlertEvent& event, bool sound) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     call << QStringLiteral("Quovix") << uint(0) << QStringLiteral("quovix")
-         << stock + QStringLiteral(" 股价提醒") << body
+         << QString(stock + QStringLiteral(" 股价提醒")) << body
          << QStringList{kOpenAction, QStringLiteral("打开分时图")} << hints << int(-1);
     // Asynchronous: a slow or missing service never holds the window.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);

@@ -22,6 +22,8 @@
 #include "ui_common/gbk_qstring.h"
 #include "watchlist_window/main_window.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 int RunMarket(const std::string& arguments) {
@@ -60,20 +62,20 @@ private Q_SLOTS:
         AnalysisCommands commands(directory, details, [] {});
         MainWindow window(MainWindowParts{directory, quotes, details, nullptr, {}});
         commands.Attach(window);
-        auto* log = window.findChild<QListWidget*>("logList");
-        auto* today = window.findChild<QPushButton*>("loadTodayButton");
-        auto* yesterday = window.findChild<QPushButton*>("loadYesterdayButton");
+        auto* log = window.findChild<QListWidget*>(u"logList"_s);
+        auto* today = window.findChild<QPushButton*>(u"loadTodayButton"_s);
+        auto* yesterday = window.findChild<QPushButton*>(u"loadYesterdayButton"_s);
 
-        window.findChild<QLineEdit*>("dateField")->setText("20261216");
+        window.findChild<QLineEdit*>(u"dateField"_s)->setText(u"20261216"_s);
         today->click();
         QVERIFY(!today->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(log->count(), 1, 60000);
-        QCOMPARE(log->item(0)->text(), QString("加载完成 数据己加入todaylib"));
+        QCOMPARE(log->item(0)->text(), QString(u"加载完成 数据己加入todaylib"_s));
 
-        window.findChild<QLineEdit*>("dateField")->setText("20261215");
+        window.findChild<QLineEdit*>(u"dateField"_s)->setText(u"20261215"_s);
         yesterday->click();
         QTRY_COMPARE_WITH_TIMEOUT(log->count(), 2, 60000);
-        QCOMPARE(log->item(1)->text(), QString("加载完成 数据己加入yestodaylib"));
+        QCOMPARE(log->item(1)->text(), QString(u"加载完成 数据己加入yestodaylib"_s));
         QVERIFY(yesterday->isEnabled());
         QVERIFY(messages.texts.isEmpty());
 
@@ -84,7 +86,7 @@ private Q_SLOTS:
         } loads[] = {{true, ",2026-12-16,"}, {false, ",2026-12-15,"}};
         for (const auto& load : loads) {
             const std::shared_ptr<const MinuteLibrary> library = commands.Library(load.today);
-            QCOMPARE(FromGbk(library->LoadedCount()), QString("加载股票数:3"));
+            QCOMPARE(FromGbk(library->LoadedCount()), QString(u"加载股票数:3"_s));
             for (int stock = 0; stock < 3; ++stock) {
                 const StockMinutes& minutes = library->Series(stock);
                 QCOMPARE(minutes.DisplayText(), directory.EntryAt(stock).name);

@@ -8,6 +8,8 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/widget_test_main.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,10 +46,10 @@ private Q_SLOTS:
         QVERIFY(!dialog.ChartPictureBox()->isChecked());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        SaveGrab(dialog, "display_settings");
+        SaveGrab(dialog, u"display_settings"_s);
         dialog.ModeButton(2)->click();
         QVERIFY(!dialog.ModeButton(1)->isChecked());
-        QTest::mouseClick(Button(dialog, "确定"), Qt::LeftButton);
+        QTest::mouseClick(Button(dialog, u"确定"_s), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(folder_->Read("data/opt.ini"),
                  std::string("[SHOW]\r\nshow_standar|show_top|\r\n"));
@@ -57,7 +59,7 @@ private Q_SLOTS:
         folder_->Write("data/opt.ini", "[SHOW]\r\nshow_title|show_standar|\r\n");
         DisplaySettingsDialog dialog;
         QVERIFY(dialog.ModeButton(0)->isChecked() && dialog.ModeButton(2)->isChecked());
-        QTest::mouseClick(Button(dialog, "取消"), Qt::LeftButton);
+        QTest::mouseClick(Button(dialog, u"取消"_s), Qt::LeftButton);
         QCOMPARE(folder_->Read("data/opt.ini"),
                  std::string("[SHOW]\r\nshow_title|show_standar|\r\n"));
     }
