@@ -5,14 +5,24 @@
 #   ./run.sh --live    live prices; build/Quovix/ is the working folder
 #   ./run.sh --demo    the demo on simulated prices (scripts/start-demo.sh);
 #                      build/demo/ is its working folder
+#   ./run.sh --replay FILE   the demo on a recorded day (a monitoring file,
+#                      plain or compressed), replayed by the simulator from its
+#                      first minute; QVMARKET_ARGS may add --time and --speed
 set -euo pipefail
 cd "$(dirname "$0")"
 case "${1-}" in
 "") mode=auto ;;
 --live) mode=live ;;
 --demo) mode=demo ;;
+--replay)
+    [[ -f ${2-} ]] || { echo "usage: ./run.sh --replay FILE (a recorded day)" >&2; exit 2; }
+    mode=demo
+    replay=$(realpath "$2")
+    printf -v quoted '%q' "$replay"
+    export QVMARKET_ARGS="--replay $quoted ${QVMARKET_ARGS-}"
+    ;;
 *)
-    echo "usage: ./run.sh [--live | --demo]" >&2
+    echo "usage: ./run.sh [--live | --demo | --replay FILE]" >&2
     exit 2
     ;;
 esac

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "analysis/day_range.h"
 #include "analysis/desktop_open.h"
 #include "analysis/low_drop_screening.h"
-#include "analysis/monitoring_files.h"
 #include "base/atomic_file.h"
 #include "base/china_time.h"
 #include "base/number_format.h"
@@ -22,6 +22,7 @@
 #include "base/text_utils.h"
 #include "detail_window/wheel_step.h"
 #include "quotes/snapshot.h"
+#include "recording/monitoring_files.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/message_box.h"
 #include "ui_common/post_to_gui.h"
@@ -89,6 +90,10 @@ QPushButton* AnalysisDialog::AddButton(Command command, const QString& caption) 
 void AnalysisDialog::CreateControls() {
     date_ = new QLineEdit(this);
     date_->setObjectName(QStringLiteral("date"));
+    // The last day of a range to load, each day into a library of its own;
+    // empty loads the one day.
+    lastDate_ = new QLineEdit(this);
+    lastDate_->setObjectName(QStringLiteral("lastDate"));
     priceChange_ = new QLineEdit(this);
     priceChange_->setObjectName(QStringLiteral("priceChange"));
     openChange_ = new QLineEdit(this);
@@ -103,7 +108,12 @@ void AnalysisDialog::CreateControls() {
     result_->setObjectName(QStringLiteral("result"));
     connect(&loadSignals_, &MinuteLoadSignals::FileStarted, log_,
             [this](const QString& path) { log_->addItem(path); });
-    connect(&loadSignals_, &MinuteLoadSignals::LoadEnded, this, &AnalysisDialog::LoadEnded);
+    connect(&loadSignals_, &MinuteLoadSignals::DayLoaded, this,
+            [this](const std::string& date, const std::string& loadedCount) {
+                AddItem(log_, loadingRange_ ? date + " " + loadedCount : loadedCount);
+            });
+    connect(&loadSignals_, &MinuteLoadSignals::LoadEnded, this,
+            [this] { setWindowTitle(QStringLiteral("ok")); });
     for (QListWidget* list : {log_, stocks_}) list->setFont(ListFont());
 
     auto connectButton = [this](Command command, const QString& caption, auto action) {
@@ -147,8 +157,8 @@ void AnalysisDialog::CreateControls() {
     auto label = [this](const QString& text) { return new QLabel(text, this); };
     auto button = [this](Command command) { return buttons_[command]; };
     const std::vector<std::vector<QWidget*>> rows = {
-        {label(QStringLiteral("时间:")), date_, button(kToday), button(kDescribeStock),
-         button(kLoadMinutes), button(kStockDayData)},
+        {label(QStringLiteral("时间:")), date_, label(QStringLiteral("至:")), lastDate_,
+         button(kToday), button(kDescribeStock), button(kLoadMinutes), button(kStockDayData)},
         {label(QStringLiteral("当前价格涨幅(-10~+10)%:")), priceChange_,
          label(QStringLiteral("开盘价格涨幅(-10~+10)%:")), openChange_, button(kByChange),
          button(kLowDropMethod1)},
@@ -214,21 +224,31 @@ void AnalysisDialog::RunJob(std::function<std::function<void()>()> work) {
 }
 
 void AnalysisDialog::DescribeStock() {
-    ShowResultText(today_.Current()->DescribeStock(Date()));
+    // The minutes' lines are read again from their files, compressed or not.
+    RunJob([this, library = today_.Current(), code = Date()] {
+        std::string described = library->DescribeStock(code);
+        return [this, described = std::move(described)] { ShowResultText(described); };
+    });
 }
 
 void AnalysisDialog::LoadMinutes() {
     // A press while the files are being read starts nothing.
     if (loader_ && loader_->Loading()) return;
+    const auto days = DaysToLoad(Date(), ToGbk(lastDate_->text()));
+    if (!days) {
+        ShowMessage(
+            this, kMessageCaption,
+            QStringLiteral("日期范围请写成 YYYYMMDD 至 YYYYMMDD, 最多%1天").arg(kMaxRangeDays));
+        return;
+    }
+    MinuteLoadSettings settings;
+    for (const std::string& day : *days)
+        settings.days.push_back({day, MonitoringPathPrefix(folder_, day)});
+    loadingRange_ = days->size() > 1;
     loader_.reset();
-    loader_ = std::make_unique<MinuteLibraryLoader>(
-        directory_, own_, MinuteLoadSettings{MonitoringPathPrefix(folder_, Date())}, &loadSignals_);
+    loader_ =
+        std::make_unique<MinuteLibraryLoader>(directory_, own_, std::move(settings), &loadSignals_);
     loader_->Start();
-}
-
-void AnalysisDialog::LoadEnded(const std::string& loadedCount) {
-    AddItem(log_, loadedCount);
-    setWindowTitle(QStringLiteral("ok"));
 }
 
 void AnalysisDialog::ScreenSnapshotFile(SnapshotRule rule) {
@@ -247,8 +267,8 @@ void AnalysisDialog::ScreenSnapshotFile(SnapshotRule rule) {
 }
 
 void AnalysisDialog::ScreenLowDropsToFile() {
-    RunJob([this, library = own_.Current(), path = LowDropResultPath(folder_)] {
-        Screening screening = ScreenLowDrops(*library);
+    RunJob([this, days = own_.Days(), path = LowDropResultPath(folder_)] {
+        Screening screening = ScreenLowDrops(days);
         MakePath(path);
         const bool written = WriteFileAtomically(path, screening.ResultText());
         return [this, screening = std::move(screening), written, path] {

@@ -68,7 +68,8 @@ public:
     std::string MoveInList(int wheel) override;
     bool AlwaysOpensNewWindow() const override { return true; }
 
-    // The dialog's own library (加载当前时间所有股票数据, 方法1).
+    // The dialog's own libraries, a day or a range of days
+    // (加载当前时间所有股票数据, 方法1).
     const SharedMinuteLibrary& OwnLibrary() const { return own_; }
 
 private:
@@ -98,8 +99,6 @@ private:
     void ShowResultText(const std::string& gbk);
     std::string Date() const;
 
-    void LoadEnded(const std::string& loadedCount);
-
     const StockDirectory& directory_;
     SharedMinuteLibrary& today_;
     DetailWindowService& detailWindows_;
@@ -109,10 +108,12 @@ private:
     SharedMinuteLibrary own_;
     MinuteLoadSignals loadSignals_;
     std::unique_ptr<MinuteLibraryLoader> loader_;
+    bool loadingRange_ = false;  // the load under way is of more than one day
     BackgroundJob job_;
 
     std::map<Command, QPushButton*> buttons_;
     QLineEdit* date_ = nullptr;         // 1033
+    QLineEdit* lastDate_ = nullptr;     // the last day of a range, or empty
     QLineEdit* priceChange_ = nullptr;  // 1028
     QLineEdit* openChange_ = nullptr;   // 1029
     QLineEdit* lowDrop_ = nullptr;      // 1042

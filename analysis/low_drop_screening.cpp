@@ -15,6 +15,19 @@ Screening ScreenLowDrops(const MinuteLibrary& library) {
     return screening;
 }
 
+Screening ScreenLowDrops(const std::vector<MinuteDay>& days) {
+    if (days.size() == 1) return ScreenLowDrops(*days.front().library);
+    Screening screening;
+    for (const MinuteDay& day : days) {
+        for (ScreeningPick& pick : ScreenLowDrops(*day.library).picks) {
+            pick.resultLine += "\t" + day.date;
+            pick.logItem += "\t" + day.date;
+            screening.picks.push_back(std::move(pick));
+        }
+    }
+    return screening;
+}
+
 Screening ScreenInsiderDrops(const MinuteLibrary& library) {
     Screening screening;
     const int end = std::min(library.Cursor(), library.SeriesCount());

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "analysis/line_stream.h"
+#include "analysis/packed_minute_line.h"
 #include "base/gbk_text.h"
+#include "common/line_source.h"
 #include "quotes/stock_directory.h"
 
 namespace {
@@ -33,42 +34,40 @@ bool MinuteLibrary::AddedBefore(const std::string& path) const {
 bool MinuteLibrary::AddFile(const std::string& path, std::stop_token stop) {
     if (!ready_ || AddedBefore(path)) return false;
     loadedFiles_.push_back(path);
-    LineStream stream;
-    if (!stream.Open(path)) return false;
+    LineSource lines;
+    if (!lines.Open(path)) return false;
+    MinuteLine parts;
+    if (lines.Packed()) {
+        // The few parts read are rendered from the packed numbers.
+        PackedMinuteCutter cutter;
+        PackedLine line;
+        for (std::uint32_t number = 0; lines.Next(line); ++number) {
+            if (number % kLinesPerStopCheck == 0 && stop.stop_requested()) return false;
+            if (cutter.Cut(line, parts)) AddLine(parts, number);
+        }
+        return true;
+    }
     std::string_view line;
-    for (int count = 1; stream.Next(line); ++count) {
-        if (count % kLinesPerStopCheck == 0 && stop.stop_requested()) return false;
-        AddLine(line);
+    for (std::uint32_t number = 0; lines.Next(line); ++number) {
+        if (number % kLinesPerStopCheck == 0 && stop.stop_requested()) return false;
+        if (CutMinuteLine(line, parts)) AddLine(parts, number);
     }
     return true;
 }
 
-void MinuteLibrary::AddLine(std::string_view line) {
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return;
-    const std::string_view code =
-        line.substr(equals - std::min<std::size_t>(equals, 8), std::min<std::size_t>(equals, 8));
-    const std::size_t colon = line.rfind(':');
-    if (colon == std::string_view::npos) return;
-    const std::string_view minute = colon >= 5 ? line.substr(colon - 5, 5) : std::string_view{};
-    // The payload lies between the double quote after the "=" and the next.
-    const std::size_t quote = line.find('"', equals);
-    if (quote == std::string_view::npos || line.find('"', quote + 1) == std::string_view::npos)
-        return;
-
+void MinuteLibrary::AddLine(const MinuteLine& parts, std::uint32_t number) {
     // The search starts at the series that took the line before, so a stock's
     // minutes, which follow one another, all reach it; it never goes further
     // back, so a stock that lies before that one is skipped.
     const auto from = series_.begin() + std::max(cursor_ - 1, 0);
-    const auto series = std::find_if(from, series_.end(),
-                                     [code](const StockMinutes& s) { return s.TakesCode(code); });
+    const auto series = std::find_if(
+        from, series_.end(), [&parts](const StockMinutes& s) { return s.TakesCode(parts.code); });
     if (series == series_.end()) return;
-    series->Open(code);
+    series->Open(parts.code);
     cursor_ = static_cast<int>(series - series_.begin()) + 1;
-    const int slot = MinuteSlotOf(minute);
+    const int slot = MinuteSlotOf(parts.minute);
     if (slot < 0) return;
-    series->Store(slot, code.substr(code.size() - std::min<std::size_t>(code.size(), 6)),
-                  arena_.Keep(line.substr(quote + 1)));
+    series->Store(slot, parts.payload, static_cast<int>(loadedFiles_.size()) - 1, number);
 }
 
 std::string MinuteLibrary::LoadedCount() const {
@@ -77,10 +76,39 @@ std::string MinuteLibrary::LoadedCount() const {
     return Gbk("加载股票数:") + std::to_string(loaded);
 }
 
+std::vector<std::string> MinuteLibrary::StoredRests(const StockMinutes& series) const {
+    std::vector<std::string> rests(kLabelledMinutes);
+    for (const LineSpan& span : series.Spans()) {
+        LineSource lines;
+        if (!lines.Open(loadedFiles_.at(static_cast<std::size_t>(span.file)))) continue;
+        std::uint32_t number = 0;
+        // Packed lines before the span are passed without being decoded.
+        for (PackedLine skipped; lines.Packed() && number < span.first && lines.Next(skipped);)
+            ++number;
+        std::string_view line;
+        for (; number <= span.last && lines.Next(line); ++number) {
+            MinuteLine parts;
+            // Within its span every line of the stock's code was the stock's.
+            if (number < span.first || !CutMinuteLine(line, parts) || parts.code != series.Code())
+                continue;
+            const int slot = MinuteSlotOf(parts.minute);
+            if (slot >= 0) rests[static_cast<std::size_t>(slot)] = parts.rest;
+        }
+    }
+    // A file that changed since it was read shows no text rather than another.
+    for (int slot = 0; slot < kLabelledMinutes; ++slot) {
+        std::string& rest = rests[static_cast<std::size_t>(slot)];
+        if (!rest.empty() &&
+            !FiguresOf(rest.substr(0, rest.find('"'))).SameAs(series.Figures(slot)))
+            rest.clear();
+    }
+    return rests;
+}
+
 std::string MinuteLibrary::DescribeStock(const std::string& code) const {
     // A series without a stored minute has no code text and is never meant.
     const auto series = std::find_if(series_.begin(), series_.end(), [&code](const auto& s) {
         return !s.CodeText().empty() && s.CodeText() == code;
     });
-    return series == series_.end() ? Gbk("未找到该股票") : series->Describe();
+    return series == series_.end() ? Gbk("未找到该股票") : series->Describe(StoredRests(*series));
 }

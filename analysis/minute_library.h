@@ -1,15 +1,16 @@
 #pragma once
 // The minute library: the quotes of every stock of the directory, minute by
 // minute, read from monitoring files (quote lines, one per stock and minute,
-// stocks in directory order). One library is filled by one thread and read
-// only when complete (see SharedMinuteLibrary); it has no lock of its own.
+// stocks in directory order; the files plain or compressed, see LineSource).
+// It keeps each minute's figures, not its line: a whole market's day takes
+// about 47 MB. One library is filled by one thread and read only when
+// complete (see SharedMinuteLibrary); it has no lock of its own.
 #include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/stock_minutes.h"
-#include "analysis/text_arena.h"
 
 class StockDirectory;
 
@@ -33,8 +34,10 @@ public:
 
     // "加载股票数:%d" (GBK): the series that hold a stored minute.
     std::string LoadedCount() const;
-    // The minutes of the first series whose code text is code (Describe), or
-    // "未找到该股票" (GBK).
+    // The minutes of the first series whose code text is code (see
+    // StockMinutes::Describe), their lines read again from the files they came
+    // from, or "未找到该股票" (GBK). A line whose file changed since shows
+    // no text.
     std::string DescribeStock(const std::string& code) const;
 
     bool Ready() const { return ready_; }
@@ -44,16 +47,15 @@ public:
     const StockMinutes& Series(int index) const {
         return series_.at(static_cast<std::size_t>(index));
     }
-    // Bytes of line text held.
-    std::size_t TextBytes() const { return arena_.Capacity(); }
 
 private:
     bool AddedBefore(const std::string& path) const;
-    void AddLine(std::string_view line);
+    void AddLine(const MinuteLine& parts, std::uint32_t number);
+    // The rest of the line of each labelled slot of a series, read again.
+    std::vector<std::string> StoredRests(const StockMinutes& series) const;
 
     bool ready_ = false;
     std::vector<std::string> loadedFiles_;
     int cursor_ = 0;
     std::vector<StockMinutes> series_;
-    TextArena arena_;
 };

@@ -6,6 +6,10 @@ void MinuteLoadSignals::MinuteFileStarted(const std::string& path) {
     PostToGui(this, [this, shown = QString::fromStdString(path)] { Q_EMIT FileStarted(shown); });
 }
 
-void MinuteLoadSignals::MinuteLoadEnded(const std::string& loadedCount) {
-    PostToGui(this, [this, loadedCount] { Q_EMIT LoadEnded(loadedCount); });
+void MinuteLoadSignals::MinuteDayLoaded(const std::string& date, const std::string& loadedCount) {
+    PostToGui(this, [this, date, loadedCount] { Q_EMIT DayLoaded(date, loadedCount); });
+}
+
+void MinuteLoadSignals::MinuteLoadEnded() {
+    PostToGui(this, [this] { Q_EMIT LoadEnded(); });
 }

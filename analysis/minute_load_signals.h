@@ -12,11 +12,13 @@ public:
     using QObject::QObject;
 
     void MinuteFileStarted(const std::string& path) override;
-    void MinuteLoadEnded(const std::string& loadedCount) override;
+    void MinuteDayLoaded(const std::string& date, const std::string& loadedCount) override;
+    void MinuteLoadEnded() override;
 
 Q_SIGNALS:
     // The file's path (UTF-8).
     void FileStarted(const QString& path);
-    // The library's LoadedCount() (GBK).
-    void LoadEnded(const std::string& loadedCount);
+    // The day (YYYYMMDD) and its library's LoadedCount() (GBK).
+    void DayLoaded(const std::string& date, const std::string& loadedCount);
+    void LoadEnded();
 };

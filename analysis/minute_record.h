@@ -1,10 +1,12 @@
 #pragma once
-// One minute of one stock in the minute library. The stored quote line is kept
-// as text (in the library's arena) and the figures are read from it when
-// asked: a whole market's day is about 1.3 million records, and the text is
-// needed anyway for MinuteText, so numbers beside it would only add memory.
+// One minute of one stock in the minute library, kept as the figures of its
+// quote line rather than the line: a whole market's day is about 1.3 million
+// minutes. A packed minute holds the five prices as whole ten-thousandths and
+// volume and amount as whole numbers in 36 bytes, which give back exactly the
+// numbers the line's text reads as; a line whose figures do not fit so (more
+// decimals, a price beyond 214748) keeps its figures beside, in its series.
+#include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 // Slots of a stock's day: 242 labelled minutes, then 8 that stay unlabelled.
@@ -21,34 +23,58 @@ int MinuteSlotOf(std::string_view minute);
 // price reads as 0.
 struct MinuteFigures {
     double price = 0, volume = 0.1, amount = 0, open = 0, prevClose = 0, high = 0, low = 0;
+    // Bit for bit, so that a minus zero or a NaN counts as what it is.
+    bool SameAs(const MinuteFigures& other) const;
 };
 
-class MinuteRecord {
-public:
-    explicit MinuteRecord(int slot = 0) : slot_(static_cast<std::uint8_t>(slot)) {}
-    MinuteRecord(const MinuteRecord&) = default;
-    MinuteRecord& operator=(const MinuteRecord&) = default;
-    virtual ~MinuteRecord();
+// The parts of a quote line the library reads.
+struct MinuteLine {
+    std::string_view code;     // up to eight characters before the first "="
+    std::string_view minute;   // the five characters before the last ":"; "" when fewer
+    std::string_view rest;     // what follows the "=" and the double quote after it
+    std::string_view payload;  // the rest up to its first double quote
+};
+// False for a line that is no quote line: no "=", no ":", or not two double
+// quotes after the "=".
+bool CutMinuteLine(std::string_view line, MinuteLine& parts);
 
-    std::string_view Label() const { return MinuteLabel(slot_); }
-    bool Stored() const { return rest_.data() != nullptr; }
-    // The six characters before the "=" of the stored line.
-    std::string_view Code() const { return {code_, codeLength_}; }
-    // The text after the "=" and its double quote: the payload, its closing
-    // quote and what follows.
-    std::string_view Rest() const { return rest_; }
+// The figures of a payload: fields 1-5 (open, previous close, price, high,
+// low) and 8-9 (volume, amount, whole numbers), cut at commas, each read as
+// ParseDouble reads it; a missing field reads as 0.
+MinuteFigures FiguresOf(std::string_view payload);
+
+class PackedMinute {
+public:
+    bool Stored() const { return figures_[kPrice] != kEmpty; }
+    // Stored, with figures kept beside (Store returned false).
+    bool Beside() const { return figures_[kPrice] == kBesideMark; }
+
+    // Stores the figures of a payload; false when they do not pack, and then
+    // figures holds them and the minute is marked to be read beside.
+    bool Store(std::string_view payload, MinuteFigures& figures);
+    // The figures of a stored minute that is not beside.
     MinuteFigures Figures() const;
 
-    // rest must stay alive as long as the record (the library's arena).
-    void Store(std::string_view code, std::string_view rest);
-
-    // "id=%s, name=%s tm=%s 价:%.2f (均价:%.2f) 数量:%.0f 金额:%.0f 最低价:%.2f" (GBK)
-    // with code, rest, label, price, average price, volume, amount and low.
-    std::string MinuteText() const;
-
 private:
-    std::string_view rest_;
-    char code_[6] = {};
-    std::uint8_t codeLength_ = 0;
-    std::uint8_t slot_;
+    enum Field {
+        kPrice,
+        kOpen,
+        kPrevClose,
+        kHigh,
+        kLow,
+        kVolume,
+        kAmount = kVolume + 2,
+        kCount = kAmount + 2
+    };
+    static constexpr std::int32_t kEmpty = INT32_MIN;
+    static constexpr std::int32_t kBesideMark = INT32_MIN + 1;
+
+    // The payload's figures when every field read is empty or plain
+    // ("-?D+(.D*)?", with at most four decimals for a price), read in one pass.
+    bool PackPlain(std::string_view payload);
+    bool Pack(const MinuteFigures& figures);
+    void SetWhole(int field, std::int64_t value);
+    std::int64_t Whole(int field) const;
+
+    std::array<std::int32_t, kCount> figures_{kEmpty};
 };

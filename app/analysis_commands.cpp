@@ -1,8 +1,8 @@
 #include "app/analysis_commands.h"
 
 #include "analysis/analysis_dialog.h"
-#include "analysis/monitoring_files.h"
 #include "detail_window/detail_windows.h"
+#include "recording/monitoring_files.h"
 #include "watchlist_window/main_window.h"
 
 AnalysisCommands::AnalysisCommands(StockDirectory& directory, DetailWindows& detailWindows,
@@ -35,9 +35,12 @@ void AnalysisCommands::OpenDialog() {
 void AnalysisCommands::StartLoad(bool today, const QString& date) {
     std::unique_ptr<MinuteLibraryLoader>& loader = today ? todayLoader_ : yesterdayLoader_;
     if (loader != nullptr && loader->Loading()) return;
-    loader = std::make_unique<MinuteLibraryLoader>(
-        directory_, today ? today_ : yesterday_,
-        MinuteLoadSettings{MinuteSavePathPrefix(date.toStdString())},
-        today ? &todaySignals_ : &yesterdaySignals_);
+    const std::string day = date.toStdString();
+    MinuteLoadSettings settings{{{day, MinuteSavePathPrefix(day)}}, {}};
+    if (today && writeRecordedDay_)
+        settings.prepare = [write = writeRecordedDay_, day] { write(day); };
+    loader = std::make_unique<MinuteLibraryLoader>(directory_, today ? today_ : yesterday_,
+                                                   std::move(settings),
+                                                   today ? &todaySignals_ : &yesterdaySignals_);
     loader->Start();
 }

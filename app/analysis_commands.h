@@ -2,7 +2,8 @@
 // The analysis side of the main window's diagnostics: the analysis dialog
 // (1031) and the loads of the day's monitoring files into the process-wide
 // minute libraries of today (1045) and yesterday (1046), each on a loader of
-// its own; a press while its load runs starts nothing.
+// its own; a press while its load runs starts nothing. 1045 has the day's
+// recording written first.
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -25,6 +26,11 @@ public:
 
     // Answers the window's commands and reports into its log list.
     void Attach(MainWindow& window);
+    // Before 1045 reads a day's files, write(date) runs on its loader's
+    // thread: the recorder writes the day's file from its journal.
+    void SetRecordedDayWriter(std::function<void(const std::string& date)> write) {
+        writeRecordedDay_ = std::move(write);
+    }
 
     // The library in place of today (1045) or yesterday (1046).
     std::shared_ptr<const MinuteLibrary> Library(bool today) const {
@@ -38,6 +44,7 @@ private:
     StockDirectory& directory_;
     DetailWindows& detailWindows_;
     std::function<void()> reloadDirectory_;
+    std::function<void(const std::string&)> writeRecordedDay_;
     QPointer<MainWindow> window_;
     SharedMinuteLibrary today_;
     SharedMinuteLibrary yesterday_;

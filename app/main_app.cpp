@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "app/about_dialog.h"
+#include "app/daily_volume_history.h"
 #include "app/launch_arguments.h"
 #include "base/gbk_text.h"
 #include "base/program_paths.h"
 #include "base/section_file.h"
 #include "base/settings_keys.h"
+#include "base/user_options.h"
 #include "stock_hall/stock_hall_window.h"
 #include "ui_common/message_box.h"
 #include "ui_common/shared_resources.h"
@@ -24,6 +26,7 @@ constexpr int kClaimPauseMs = 100;
 MainApp::MainApp(QStringList arguments, QString instanceName)
     : arguments_(std::move(arguments)),
       instance_(std::move(instanceName)),
+      volumes_(DailyVolumeHistory(quotes_), figures_),
       detailWindows_(quotes_,
                      [this](const std::string& code) {
                          if (window_ != nullptr) window_->AddStock(code);
@@ -68,8 +71,17 @@ bool MainApp::Start() {
         if (!path.empty()) MakePath(GbkToUtf8(path));
     }
     directory_.Load(folder + "data/gpid.dat");
+    sources_.SetTakeOver(ReadQuoteTakeOver());
     CreateSharedResources();
     return true;
+}
+
+void MainApp::ApplyRecordingOption() {
+    if (recorder_ == nullptr) return;
+    if (ReadUserOptions().recordMarket)
+        recorder_->Start();
+    else
+        recorder_->Stop();
 }
 
 void MainApp::ReloadDirectory() {
@@ -83,11 +95,12 @@ int MainApp::Run() {
     // "退出程序" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     window_ = std::make_unique<MainWindow>(MainWindowParts{
-        directory_, quotes_, detailWindows_, &feedSignals_, [this](QWidget* parent) {
+        directory_, quotes_, detailWindows_, &feedSignals_,
+        [this](QWidget* parent) {
             auto* hall = new StockHallWindow(
                 directory_, detailWindows_,
                 [this](const std::string& code) { window_->AddStock(code); },
-                [this] { feed_.RequestMainForceRefresh(); }, parent);
+                [this] { feed_.RequestMainForceRefresh(); }, &sources_, parent);
             QObject::connect(&feedSignals_, &MainForceSignals::CycleEnded, hall,
                              &StockHallWindow::MainForceCycleEnded);
             // Its detail windows stay open; their wheel has no list any more.
@@ -96,8 +109,23 @@ int MainApp::Run() {
                              [this, opener] { detailWindows_.ForgetOpener(opener); });
             hall_ = hall;
             return hall;
-        }});
+        },
+        &sources_, &figures_});
     analysis_.Attach(*window_);
+    recorder_ =
+        std::make_unique<MarketRecorder>(directory_, MarketRecorderSettings(), &recordingSignals_);
+    analysis_.SetRecordedDayWriter(
+        [recorder = recorder_.get()](const std::string& date) { recorder->WriteDay(date); });
+    QObject::connect(window_.get(), &MainWindow::OptionsChanged, window_.get(),
+                     [this] { ApplyRecordingOption(); });
+    QObject::connect(&recordingSignals_, &RecordingSignals::Stopped, window_.get(), [this] {
+        ShowMessage(window_.get(), QStringLiteral("Quovix"),
+                    QStringLiteral("录制全市场分钟数据已停止: 磁盘已满或不能写入"));
+    });
+    QObject::connect(&recordingSignals_, &RecordingSignals::DayFileWritten, window_.get(),
+                     [this](const QString& date) {
+                         window_->AppendLog(QStringLiteral("全市场分钟数据已写入 ") + date);
+                     });
     QObject::connect(&instance_, &SingleInstance::ShowRequested, window_.get(),
                      &MainWindow::ShowFromTray);
     QObject::connect(window_.get(), &MainWindow::AboutRequested, window_.get(), [this] {
@@ -108,7 +136,11 @@ int MainApp::Run() {
                      Qt::QueuedConnection);
     window_->show();
     feed_.Start();
+    ApplyRecordingOption();
+    volumes_.Start();
     const int code = QApplication::exec();
+    volumes_.Stop();
+    recorder_->Stop();
     feed_.Stop();
     window_.reset();
     return code;

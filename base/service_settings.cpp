@@ -8,6 +8,7 @@ std::string DefaultServiceSetting(const std::string& key) {
     const std::string_view k = key;
     if (k == kQuoteServiceKey) return "http://hq.sinajs.cn";
     if (k == kQuoteRefererKey) return "https://finance.sina.com.cn/";
+    if (k == kQuoteFallbackKey) return "http://qt.gtimg.cn";
     if (k == kChartServiceKey) return "http://image.sinajs.cn";
     if (k == kFundFlowServiceKey) return "http://datainterface.eastmoney.com";
     if (k == kMinuteServiceKey) return "https://web.ifzq.gtimg.cn";

@@ -7,6 +7,9 @@
 // the analysis commands.
 inline constexpr const char* kQuoteServiceKey = "[QUOTE_SERVICE]";
 inline constexpr const char* kQuoteRefererKey = "[QUOTE_REFERER]";
+// The second quote service, which takes over while the first brings no quotes
+// (an empty value: the public one).
+inline constexpr const char* kQuoteFallbackKey = "[QUOTE_FALLBACK]";
 inline constexpr const char* kChartServiceKey = "[CHART_SERVICE]";
 inline constexpr const char* kFundFlowServiceKey = "[FUND_FLOW_SERVICE]";
 inline constexpr const char* kUpdateServerKey = "[UPDATE_SERVER]";
@@ -42,6 +45,13 @@ inline constexpr const char* kWindowRectKey = "[RECT]";
 inline constexpr const char* kNotifyKey = "[NOTIFY]";
 inline constexpr const char* kAlertSoundKey = "[ALERT_SOUND]";
 inline constexpr const char* kPollSecondsKey = "[POLL_SECONDS]";
+// The boss key (Qt's portable key text, "none": off) and the discreet look.
+inline constexpr const char* kBossKeyKey = "[BOSS_KEY]";
+inline constexpr const char* kDiscreetKey = "[DISCREET]";
+// "1": every alert is silenced until the pause is lifted.
+inline constexpr const char* kAlertsPausedKey = "[ALERTS_PAUSED]";
+// The whole market recorded minute by minute while the exchanges trade.
+inline constexpr const char* kRecordMarketKey = "[RECORD_MARKET]";
 // The fees of a trade, in percent of its amount and in yuan.
 inline constexpr const char* kCommissionPercentKey = "[COMMISSION_PERCENT]";
 inline constexpr const char* kCommissionMinimumKey = "[COMMISSION_MINIMUM]";
@@ -49,3 +59,16 @@ inline constexpr const char* kStampDutyPercentKey = "[STAMP_DUTY_PERCENT]";
 inline constexpr const char* kTransferFeePercentKey = "[TRANSFER_FEE_PERCENT]";
 // The optional columns shown in the watchlist ("key|key|").
 inline constexpr const char* kWatchlistColumnsKey = "[WATCHLIST_COLUMNS]";
+// The optional columns shown in the stock hall ("key|key|").
+inline constexpr const char* kHallColumnsKey = "[HALL_COLUMNS]";
+// Whether the second quote service takes over while the first brings no
+// quotes ("0": never; on unless set).
+inline constexpr const char* kQuoteTakeOverKey = "[QUOTE_TAKEOVER]";
+
+// data/ticker.ini: the ticker window "小窗": its stocks ("code,code"), place
+// ("left,top,right,bottom") and ways (1 or 0).
+inline constexpr const char* kTickerCodesKey = "[CODES]";
+inline constexpr const char* kTickerRectKey = "[RECT]";
+inline constexpr const char* kTickerCycleKey = "[CYCLE]";
+inline constexpr const char* kTickerClickThroughKey = "[CLICK_THROUGH]";
+inline constexpr const char* kTickerOpenKey = "[OPEN]";

@@ -38,18 +38,33 @@ UserOptions ReadUserOptions() {
     UserOptions options;
     options.notify = Flag(file, kNotifyKey, options.notify);
     options.alertSound = Flag(file, kAlertSoundKey, options.alertSound);
+    options.recordMarket = Flag(file, kRecordMarketKey, options.recordMarket);
     const std::string seconds = file.GetValue(kPollSecondsKey);
     if (!seconds.empty()) {
         options.pollSeconds = std::clamp(ParseInt(seconds), UserOptions::kMinPollSeconds,
                                          UserOptions::kMaxPollSeconds);
     }
+    const std::string bossKey = file.GetValue(kBossKeyKey);
+    if (!bossKey.empty()) options.bossKey = bossKey;
+    options.discreet = Flag(file, kDiscreetKey, options.discreet);
     return options;
 }
 
 bool WriteUserOptions(const UserOptions& options) {
     return UpdateKeyLines(kPath, {{kNotifyKey, options.notify ? "1" : "0"},
                                   {kAlertSoundKey, options.alertSound ? "1" : "0"},
-                                  {kPollSecondsKey, std::to_string(options.pollSeconds)}});
+                                  {kPollSecondsKey, std::to_string(options.pollSeconds)},
+                                  {kBossKeyKey, options.bossKey},
+                                  {kDiscreetKey, options.discreet ? "1" : "0"},
+                                  {kRecordMarketKey, options.recordMarket ? "1" : "0"}});
+}
+
+bool ReadAlertsPaused() {
+    return ReadUserOption(kAlertsPausedKey) == "1";
+}
+
+bool WriteAlertsPaused(bool paused) {
+    return WriteUserOption(kAlertsPausedKey, paused ? "1" : "0");
 }
 
 TradeFeeOptions ReadTradeFeeOptions() {
@@ -78,4 +93,12 @@ std::string ReadUserOption(const std::string& key) {
 
 bool WriteUserOption(const std::string& key, const std::string& value) {
     return UpdateKeyLines(kPath, {{key, value}});
+}
+
+bool ReadQuoteTakeOver() {
+    return ReadUserOption(kQuoteTakeOverKey) != "0";
+}
+
+bool WriteQuoteTakeOver(bool on) {
+    return WriteUserOption(kQuoteTakeOverKey, on ? "1" : "0");
 }

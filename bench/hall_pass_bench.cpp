@@ -1,7 +1,8 @@
 // The stock hall's pass over the whole market against qvmarket --latency 50
 // (each answer 50 ms late, like a distant service): 200-code requests one
 // after another on a new connection each, the hall's first way, against the
-// hall's pass of four requests in flight on kept-alive connections.
+// hall's pass of several requests in flight on kept-alive connections (its
+// own setting, then four).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -82,10 +83,12 @@ private:
     std::condition_variable changed_;
 };
 
-void BM_HallPassFourInFlight(benchmark::State& state) {
+// The argument: requests in flight (the hall's setting is the first).
+void BM_HallPassInFlight(benchmark::State& state) {
     SlowMarket& market = Market();
-    MarketPassSettings settings;
-    settings.serviceRoot = market.process.Base();
+    HallPassSettings settings;
+    settings.quotes.serviceRoot = market.process.Base();
+    settings.quotes.inFlight = static_cast<int>(state.range(0));
     CountingListener listener;
     HallPass pass(market.directory, settings, listener);
     int number = 0;
@@ -98,6 +101,11 @@ void BM_HallPassFourInFlight(benchmark::State& state) {
     state.counters["requests"] = static_cast<double>((codes + 199) / 200);
     state.counters["records"] = static_cast<double>(listener.records);
 }
-BENCHMARK(BM_HallPassFourInFlight)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_HallPassInFlight)
+    ->Arg(MarketPassSettings{}.inFlight)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace

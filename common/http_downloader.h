@@ -95,6 +95,8 @@ public:
     // Whether the last transfer's body arrived whole: false after a cut,
     // stall, deadline or stop, when what was kept is only a beginning.
     bool LastBodyWhole() const { return lastBodyWhole_; }
+    // Whether the stop token given at construction has been triggered.
+    bool StopRequested() const { return stop_.stop_requested(); }
     void CloseHandles();
 
     // The Referer header sent with every request; empty sends none.

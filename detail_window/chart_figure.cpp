@@ -111,8 +111,8 @@ std::string ReadoutText(const MinuteSlots& slots, int selected, int latestIndex,
     const double minute = MinuteAmount(slots, selected);
     const double share = total > 0 ? minute / total * 100 : 0;
     return slot.label + " " + (selected == latestIndex ? kLatest : std::string()) + kPrice +
-           FormatFixed(quote.price, 2) + " (" + FormatFixed(change, 2) + " " +
-           FormatFixed(percent, 2) + "%)" + kAverage +
+           FormatFixed(quote.price, 2) + " (" + RiseSign(change, 0) + FormatFixed(change, 2) + " " +
+           RiseSign(change, 0) + FormatFixed(percent, 2) + "%)" + kAverage +
            FormatFixed(AveragePrice(quote.amount, quote.volume, index).value_or(0), 2) + kTraded +
            FormatAmount(minute) + " (" + FormatFixed(share, 2) + "%)" + kTotal +
            FormatAmount(total);

@@ -4,18 +4,24 @@
 #include <QPen>
 #include <QPolygon>
 
+#include "quote_list/quote_colours.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/shared_resources.h"
 
 namespace {
 
-const QColor kFrameColour{160, 160, 160};
-const QColor kChartBackground{224, 224, 224};
-const QColor kAverageColour{207, 5, 250};
-const QColor kGreyColour{128, 128, 128};
-const QColor kCaptionBarColour{51, 102, 153};
-const QColor kCaptionTextColour{255, 255, 0};
-const QColor kCaptionNoteColour{190, 215, 240};
+constexpr Rgb kFrameColour{160, 160, 160};
+constexpr Rgb kChartBackground{224, 224, 224};
+constexpr Rgb kAverageColour{207, 5, 250};
+constexpr Rgb kGreyColour{128, 128, 128};
+constexpr Rgb kCaptionBarColour{51, 102, 153};
+constexpr Rgb kCaptionTextColour{255, 255, 0};
+constexpr Rgb kCaptionNoteColour{190, 215, 240};
+
+// Every colour as the look shows it.
+QColor Ink(Rgb colour) {
+    return ToQColor(ScreenColour(colour));
+}
 constexpr int kCaptionNoteMargin = 4;
 
 QRect ToQRect(const PixelRect& r) {
@@ -64,24 +70,24 @@ void PaintText(QPainter& painter, const FigureText& text, int rightEdge) {
 
 void DrawChart(QPainter& painter, const ChartFigure& chart, int rightEdge) {
     const QRect frame = ToQRect(chart.frame);
-    painter.fillRect(frame, kChartBackground);
-    painter.setPen(kFrameColour);
+    painter.fillRect(frame, Ink(kChartBackground));
+    painter.setPen(Ink(kFrameColour));
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
     if (!chart.scaled) return;
 
-    painter.setPen(QPen(kGreyColour, 1, Qt::SolidLine));
+    painter.setPen(QPen(Ink(kGreyColour), 1, Qt::SolidLine));
     DrawSegment(painter, chart.prevCloseLine);
     PaintText(painter, chart.upperLabel, rightEdge);
     PaintText(painter, chart.lowerLabel, rightEdge);
-    painter.setPen(QPen(kGreyColour, 1, Qt::DotLine));
+    painter.setPen(QPen(Ink(kGreyColour), 1, Qt::DotLine));
     for (const PixelSegment& line : chart.gridLines) DrawSegment(painter, line);
-    painter.setPen(QPen(kAverageColour, 1));
+    painter.setPen(QPen(Ink(kAverageColour), 1));
     DrawPolyline(painter, chart.averagePoints);
     painter.setPen(QPen(Qt::black, 1));
     DrawPolyline(painter, chart.pricePoints);
     for (const PixelSegment& bar : chart.volumeBars) DrawSegment(painter, bar);
     if (chart.crossHair) {
-        painter.setPen(QPen(kGreyColour, 1));
+        painter.setPen(QPen(Ink(kGreyColour), 1));
         DrawSegment(painter, *chart.crossHair);
     }
     PaintText(painter, chart.readout, rightEdge);
@@ -90,15 +96,7 @@ void DrawChart(QPainter& painter, const ChartFigure& chart, int rightEdge) {
 }  // namespace
 
 QColor DetailColour(FigureColour colour) {
-    switch (colour) {
-        case FigureColour::Red:
-            return {240, 0, 0};
-        case FigureColour::Green:
-            return {0, 128, 0};
-        case FigureColour::Black:
-            break;
-    }
-    return Qt::black;
+    return ToQColor(ScreenColour(colour, kDetailPalette));
 }
 
 void PaintPanel(QPainter& painter, const PanelFigure& panel, const PixelRect& client) {
@@ -113,9 +111,9 @@ void PaintPanel(QPainter& painter, const PanelFigure& panel, const PixelRect& cl
 void PaintCaptionBar(QPainter& painter, const PixelRect& bar, const QString& caption,
                      const QString& note) {
     const QRect rect = ToQRect(bar);
-    painter.fillRect(rect, kCaptionBarColour);
+    painter.fillRect(rect, Ink(kCaptionBarColour));
     painter.setFont(ListFont());
-    painter.setPen(kCaptionTextColour);
+    painter.setPen(Ink(kCaptionTextColour));
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, caption);
     if (note.isEmpty()) return;
     const QFontMetrics metrics = painter.fontMetrics();
@@ -123,6 +121,6 @@ void PaintCaptionBar(QPainter& painter, const PixelRect& bar, const QString& cap
     const QRect noteRect = rect.adjusted(0, 0, -kCaptionNoteMargin, 0);
     if (noteRect.right() - metrics.horizontalAdvance(note) <= captionRight + kCaptionNoteMargin)
         return;
-    painter.setPen(kCaptionNoteColour);
+    painter.setPen(Ink(kCaptionNoteColour));
     painter.drawText(noteRect, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, note);
 }

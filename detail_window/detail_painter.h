@@ -8,7 +8,8 @@
 
 class QPainter;
 
-// The detail window's own colours: up RGB(240,0,0), flat black, down RGB(0,128,0).
+// The detail window's own colours: up RGB(240,0,0), flat black, down RGB(0,128,0);
+// their greys in the discreet look.
 QColor DetailColour(FigureColour colour);
 
 // The whole body: the background, the chart of the mode (its variant is in

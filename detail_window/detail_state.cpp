@@ -5,6 +5,7 @@
 #include "base/gbk_text.h"
 #include "base/text_utils.h"
 #include "detail_window/detail_key.h"
+#include "quotes/shown_names.h"
 
 SeriesUpdate CopySeriesUpdate(const MinuteSeries& series, int flag) {
     SeriesUpdate update;
@@ -14,6 +15,7 @@ SeriesUpdate CopySeriesUpdate(const MinuteSeries& series, int flag) {
     update.flag = flag;
     const auto end = series.slots.begin() + current + 1;
     update.quotes.assign(flag == 1 ? series.slots.begin() : end - 1, end);
+    update.date = series.date;
     return update;
 }
 
@@ -25,16 +27,19 @@ void DetailState::Reload(const std::string& key) {
     index_ = IsIndexCode(code_);
     for (MinuteSlot& slot : slots_) slot.quote.Reset();
     latest_ = 0;
+    quoteDate_.clear();
     flow_ = MoneyFlow{};
     flowSource_ = DataSource::SettingsPage;
     flowUnavailable_ = false;
     windowText_ = "(" + code_ + ")";
+    name_.clear();
 }
 
 void DetailState::ApplySeriesUpdate(const SeriesUpdate& update) {
     const int current = update.current;
     if (current < 0 || current >= kMinuteSlotCount || update.quotes.empty()) return;
     latest_ = current;
+    if (!update.date.empty()) quoteDate_ = update.date;
     if (update.flag == 1) {
         const int copied = std::min(current, static_cast<int>(update.quotes.size()));
         for (int i = 0; i < copied; ++i) {
@@ -51,6 +56,7 @@ void DetailState::ApplySeriesUpdate(const SeriesUpdate& update) {
 
 void DetailState::ApplyHistory(const MinuteSeries& history, DataSource source) {
     const bool keepHeld = source != DataSource::SettingsPage;
+    if (!history.date.empty()) quoteDate_ = history.date;
     const int count = std::min(kLastSlot + 1, static_cast<int>(history.slots.size()));
     for (int i = 0; i < count; ++i) {
         const auto at = static_cast<std::size_t>(i);
@@ -80,12 +86,19 @@ std::string DetailState::MoneyFlowNote() const {
 }
 
 void DetailState::NameWindow(const StockQuote& quote) {
+    name_ = quote.name;
     windowText_ = quote.name + "(" + code_ + ")";
 }
 
+std::string DetailState::ShownWindowText() const {
+    return name_.empty() ? windowText_ : ShownName(code_, name_) + "(" + code_ + ")";
+}
+
 std::string DetailState::CaptionText() const {
-    if (windowText_.find('(', 1) != std::string::npos) return windowText_;
-    return DetailKeyNote(key_) + "(" + code_ + ")*";
+    if (windowText_.find('(', 1) != std::string::npos) return ShownWindowText();
+    // The note is the name of a watchlist entry, or what opened the window.
+    const std::string note = DetailKeyNote(key_);
+    return (note == Gbk("打开股票") ? note : ShownName(code_, note)) + "(" + code_ + ")*";
 }
 
 const StockQuote& DetailState::Latest() const {

@@ -19,6 +19,7 @@ struct SeriesUpdate {
     int current = -1;
     int flag = 0;
     std::vector<StockQuote> quotes;  // from slot 0 (flag 1), or the current slot
+    std::string date;                // the series' trading day, "" when unknown
 };
 SeriesUpdate CopySeriesUpdate(const MinuteSeries& series, int flag);
 
@@ -52,8 +53,10 @@ public:
     bool IsIndex() const { return index_; }
     // Name + "(" + code + ")" once a quote named it.
     const std::string& WindowText() const { return windowText_; }
-    // The window text when it has a "(" after its first character; else the
-    // key note + "(" + code + ")*", until the first quote with a name.
+    // The window text with the name as the look shows it (shown_names.h).
+    std::string ShownWindowText() const;
+    // The shown window text once a quote named the window; else the key note
+    // + "(" + code + ")*", until the first quote with a name.
     std::string CaptionText() const;
 
     // -1 before the first Reload.
@@ -63,6 +66,8 @@ public:
     MinuteSlots& Slots() { return slots_; }
     const MinuteSlots& Slots() const { return slots_; }
     const MoneyFlow& Flow() const { return flow_; }
+    // YYYY-MM-DD of the quotes, "" until a quote carried one.
+    const std::string& QuoteDate() const { return quoteDate_; }
 
 private:
     void NameWindow(const StockQuote& quote);
@@ -72,8 +77,10 @@ private:
     bool index_ = false;
     MinuteSlots slots_;
     int latest_ = -1;
+    std::string quoteDate_;
     MoneyFlow flow_{};
     DataSource flowSource_ = DataSource::SettingsPage;
     bool flowUnavailable_ = false;
     std::string windowText_;
+    std::string name_;  // of the window text
 };

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "quote_list/quote_colours.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/shared_resources.h"
 
@@ -66,9 +67,7 @@ void PaintBox(QPainter& painter, const PixelRect& rect, KlineInk ink, bool hollo
     painter.drawRect(ToQRect(rect).adjusted(0, 0, -1, -1));
 }
 
-}  // namespace
-
-QColor KlineColour(KlineInk ink) {
+Rgb StandardColour(KlineInk ink) {
     switch (ink) {
         case KlineInk::Up:
             return {230, 0, 0};
@@ -96,7 +95,13 @@ QColor KlineColour(KlineInk ink) {
         case KlineInk::Text:
             break;
     }
-    return Qt::black;
+    return {0, 0, 0};
+}
+
+}  // namespace
+
+QColor KlineColour(KlineInk ink) {
+    return ToQColor(ScreenColour(StandardColour(ink)));
 }
 
 void PaintKline(QPainter& painter, const KlineFigure& figure) {

@@ -7,5 +7,6 @@
 
 class QPainter;
 
+// The ink's colour as the look shows it (greys in the discreet look).
 QColor KlineColour(KlineInk ink);
 void PaintKline(QPainter& painter, const KlineFigure& figure);

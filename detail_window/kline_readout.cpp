@@ -6,6 +6,7 @@
 #include "base/number_format.h"
 #include "base/text_utils.h"
 #include "detail_window/kline_figure.h"
+#include "quotes/figure_colour.h"
 
 namespace {
 
@@ -46,8 +47,9 @@ KlinePieces ReadoutPieces(const std::vector<KlineBar>& bars, int index) {
     if (index > 0) {
         const double before = bars[static_cast<std::size_t>(index) - 1].close;
         const double difference = bar.close - before;
-        change = FormatFixed(difference, 2);
-        if (before > 0) percent = FormatFixed(difference / before * 100, 2) + "%";
+        const std::string sign = RiseSign(difference, 0);
+        change = sign + FormatFixed(difference, 2);
+        if (before > 0) percent = sign + FormatFixed(difference / before * 100, 2) + "%";
         ink = difference > 0 ? KlineInk::Up : difference < 0 ? KlineInk::Down : KlineInk::Text;
     }
     const std::string amount = bar.amount > 0 ? FormatAmount(bar.amount) : std::string("-");

@@ -1,6 +1,7 @@
 #include "detail_window/minute_history.h"
 
 #include "base/line_reader.h"
+#include "quotes/quote_service.h"
 
 MinuteSeries ParseMinuteHistory(const std::string& answer) {
     MinuteSeries history;
@@ -14,6 +15,7 @@ MinuteSeries ParseMinuteHistory(const std::string& answer) {
         const int slot = history.SlotOf(minute);
         if (slot < 0) continue;
         history.slots[static_cast<std::size_t>(slot)].ParseQuoteLineAt(line, minute, false);
+        if (const std::string_view date = QuoteLineDate(line); !date.empty()) history.date = date;
     }
     return history;
 }

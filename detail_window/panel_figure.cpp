@@ -36,7 +36,8 @@ public:
     // A label with an amount 55 pixels right of it.
     void Amount(int column, int y, const char* label, double value, double reference) {
         Text(column, y, label, 0, FigureColour::Black);
-        Text(column, y, FormatAmount(value), kAmountValueOffset, ColourAgainst(value, reference));
+        Text(column, y, RiseSign(value, reference) + FormatAmount(value), kAmountValueOffset,
+             ColourAgainst(value, reference));
     }
 
     // One line of the order-book column, vertically centred in its 14 pixels.
@@ -118,9 +119,10 @@ void OrderBook(PanelWriter& w, const DetailState& state) {
     const char* sizes[] = {"超大净值: ", "大单净值: ", "中单净值: ", "小单净值: "};
     for (int size = 0; size < 4; ++size) {
         const double net = SizeNet(flow, size);
-        w.BookLine(Gbk(sizes[size]) + FormatAmount(net), ColourAgainst(net, 0));
+        w.BookLine(Gbk(sizes[size]) + RiseSign(net, 0) + FormatAmount(net), ColourAgainst(net, 0));
     }
-    w.BookLine(Gbk("主力净额: ") + FormatAmount(MainNet(flow)), ColourAgainst(MainNet(flow), 0));
+    w.BookLine(Gbk("主力净额: ") + RiseSign(MainNet(flow), 0) + FormatAmount(MainNet(flow)),
+               ColourAgainst(MainNet(flow), 0));
     w.BookLine(Gbk("总 金 额: ") + FormatAmount(q.amount), FigureColour::Black);
 }
 

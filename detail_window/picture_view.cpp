@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "quotes/figure_colour.h"
+
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -23,5 +25,10 @@ void PictureView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     if (picture_.isNull()) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(PictureRect(), picture_);
+    // The service's pictures are red and green: the discreet look shows them in greys.
+    if (DiscreetLook())
+        painter.drawImage(PictureRect(),
+                          picture_.toImage().convertToFormat(QImage::Format_Grayscale8));
+    else
+        painter.drawPixmap(PictureRect(), picture_);
 }

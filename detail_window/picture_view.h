@@ -1,8 +1,9 @@
 #pragma once
 // A plain white area that shows one picture, or nothing: the picture as large
-// as the area allows without changing its proportions, centred. It takes no
-// mouse events, so presses and moves reach the window behind it. The picture
-// is also its property "picture", for tools that know the widget by name only.
+// as the area allows without changing its proportions, centred, in greys in
+// the discreet look. It takes no mouse events, so presses and moves reach the
+// window behind it. The picture is also its property "picture", for tools
+// that know the widget by name only.
 #include <QPixmap>
 #include <QWidget>
 

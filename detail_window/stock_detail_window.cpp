@@ -24,6 +24,7 @@
 #include "ui_common/display_settings_dialog.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/message_box.h"
+#include "ui_common/options_signals.h"
 #include "ui_common/owner_draw_button.h"
 
 namespace {
@@ -63,6 +64,9 @@ StockDetailWindow::StockDetailWindow(const std::string& key, QuoteManager& quote
     closeTimer_.setSingleShot(true);
     closeTimer_.setInterval(kCloseDelayMs);
     connect(&closeTimer_, &QTimer::timeout, this, &QWidget::close);
+    // The name in the caption and the title as the look shows it.
+    connect(&OptionsSignals::Instance(), &OptionsSignals::LookChanged, this,
+            &StockDetailWindow::DataChanged);
     hoverTimer_.setInterval(kHoverCheckMs);
     connect(&hoverTimer_, &QTimer::timeout, this, &StockDetailWindow::CheckPointerLeft);
     focusTimer_.setSingleShot(true);
@@ -169,7 +173,7 @@ void StockDetailWindow::Reload() {
             move(screen->availableGeometry().center() - rect().center());
         firstShow_ = false;
     }
-    setWindowTitle(FromGbk(state_.WindowText()));
+    setWindowTitle(FromGbk(state_.ShownWindowText()));
     // Leave the earlier code first: its quotes must not land in the new slots.
     quotes_.Detach(&seriesBridge_);
     seriesBridge_.SetGeneration(++generation_);
@@ -257,9 +261,10 @@ void StockDetailWindow::ForwardQuote() {
     if (!klineWindow_ || latest < 0) return;
     const StockQuote& quote = state_.Slots()[static_cast<std::size_t>(latest)].quote;
     if (!(quote.price > 0)) return;
-    klineWindow_->FollowQuote({quote.open, quote.high, quote.low, quote.price, quote.prevClose,
-                               quote.volume, quote.amount},
-                              QuoteDay(std::time(nullptr)));
+    klineWindow_->FollowQuote(
+        {quote.open, quote.high, quote.low, quote.price, quote.prevClose, quote.volume,
+         quote.amount},
+        state_.QuoteDate().empty() ? QuoteDay(std::time(nullptr)) : state_.QuoteDate());
 }
 
 void StockDetailWindow::BringToFront() {
@@ -311,7 +316,7 @@ void StockDetailWindow::ApplyMoneyFlowUnavailable(int generation) {
 }
 
 void StockDetailWindow::DataChanged() {
-    setWindowTitle(FromGbk(state_.WindowText()));
+    setWindowTitle(FromGbk(state_.ShownWindowText()));
     if (klineWindow_) klineWindow_->SetCaption(CaptionText());
     ForwardQuote();
     update();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/aside_name.h"
 #include "portfolio/sqlite_database.h"
 #include "portfolio/trade.h"
 
@@ -58,7 +59,3 @@ private:
     StoreState state_ = StoreState::Unavailable;
     std::string movedAside_;
 };
-
-// "<stem>_damaged_YYYYMMDD_HHMMSS<extension>" beside path, "_2", "_3", ...
-// added while such a file exists.
-std::string MovedAsideName(const std::string& path, std::time_t now);

@@ -21,8 +21,11 @@ struct OptionalColumn {
     OptionalLook look = OptionalLook::Plain;
 };
 
-// The watchlist's optional columns, in their order after its eleven.
+// The watchlist's optional columns, in their order after its eleven: the
+// holdings columns, then the day's figures.
 const std::vector<OptionalColumn>& WatchlistOptionalColumns();
+// The stock hall's, after its twelve: the day's figures.
+const std::vector<OptionalColumn>& HallOptionalColumns();
 
 // Whether each column is shown, by the setting's value.
 std::vector<bool> ShownOptionalColumns(const std::vector<OptionalColumn>& columns,

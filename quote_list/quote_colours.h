@@ -1,18 +1,14 @@
 #pragma once
-// The screen colours of the figures' colour rule: red above the reference,
-// green below, black when equal.
+// Colours of the core's colour rule as Qt takes them: the list's red, green
+// and black, or their greys in the discreet look (quotes/figure_colour.h).
 #include <QColor>
 
-#include "quote_list/quote_list_rules.h"
+#include "quotes/figure_colour.h"
+
+inline QColor ToQColor(Rgb rgb) {
+    return {rgb.red, rgb.green, rgb.blue};
+}
 
 inline QColor QuoteColour(FigureColour colour) {
-    switch (colour) {
-        case FigureColour::Red:
-            return {255, 0, 0};
-        case FigureColour::Green:
-            return {0, 128, 0};
-        case FigureColour::Black:
-            break;
-    }
-    return {0, 0, 0};
+    return ToQColor(ScreenColour(colour, kListPalette));
 }

@@ -40,6 +40,10 @@ public:
     int SelectedRow() const;
     // Selects row alone, makes it current and scrolls it into view.
     void SelectRow(int row);
+    // The same by the row of the table, where the list shows some of them:
+    // -1 when none is selected; a row not shown is not selected.
+    int SelectedTableRow() const { return model_.TableRow(SelectedRow()); }
+    void SelectTableRow(int tableRow) { SelectRow(model_.ShownRow(tableRow)); }
     void SortByColumn(int column, const std::string& mode) { model_.SortByColumn(column, mode); }
     bool SortByTitle(const QString& text) { return model_.SortByTitle(text); }
 

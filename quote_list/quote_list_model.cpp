@@ -131,6 +131,13 @@ void QuoteListModel::ShowRows(std::vector<int> tableRows) {
     endResetModel();
 }
 
+void QuoteListModel::ShowAllRows() {
+    beginResetModel();
+    shown_.reset();
+    shownRowOf_.clear();
+    endResetModel();
+}
+
 void QuoteListModel::AppendShownRows(const std::vector<int>& tableRows) {
     if (tableRows.empty()) return;
     if (!shown_) {

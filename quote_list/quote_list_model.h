@@ -56,6 +56,8 @@ public:
 
     // From now on only these table rows are shown, in this order.
     void ShowRows(std::vector<int> tableRows);
+    // Every row of the table again, in the table's order.
+    void ShowAllRows();
     // The owner appended rows to the table that the shown list takes too.
     void AppendShownRows(const std::vector<int>& tableRows);
     bool ShowsAllRows() const { return !shown_.has_value(); }

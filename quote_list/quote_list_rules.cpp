@@ -5,6 +5,7 @@
 
 #include "base/gbk_text.h"
 #include "base/text_utils.h"
+#include "quotes/shown_names.h"
 
 std::string NamePart(const std::string& text) {
     const std::size_t first = text.find('#');
@@ -33,6 +34,7 @@ CellLook LookOfOptionalCell(const QuoteRowTable& table, int row, int column,
             break;
         case OptionalLook::BySign:
             look.colour = ColourAgainst(number, 0);
+            look.text = RiseSign(number, 0) + look.text;
             break;
         case OptionalLook::Plain:
             break;
@@ -54,7 +56,8 @@ CellLook LookOfCell(const QuoteRowTable& table, int row, int column, int positio
     if (const OptionalColumn* optional = table.OptionalAt(column))
         return LookOfOptionalCell(table, row, column, *optional);
     if (!IsNumericColumn(table, column)) {
-        look.text = column == kColName ? NamePart(text) : text;
+        look.text =
+            column == kColName ? ShownName(table.Text(row, kColCode), NamePart(text)) : text;
         return look;
     }
     look.align = CellAlign::Right;
@@ -73,11 +76,11 @@ CellLook LookOfCell(const QuoteRowTable& table, int row, int column, int positio
             break;
         case kColChange:
             look.colour = ColourAgainst(number, 0);
-            look.text += "%";
+            look.text = RiseSign(number, 0) + look.text + "%";
             break;
         case kColMainForce:
             look.colour = ColourAgainst(number, 0);
-            if (!text.empty()) look.text = FormatAmount(number);
+            if (!text.empty()) look.text = RiseSign(number, 0) + FormatAmount(number);
             break;
         default:
             break;

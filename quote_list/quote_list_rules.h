@@ -24,10 +24,11 @@ struct CellLook {
 
 // What cell (row, column) shows: "%d" of its place in the list + 1 in column 0
 // (position, the row itself when every row is shown), the name part in
-// column 2, FormatAmount in column 9, "%" after column 4, "-" in every numeric
-// column while the row's high (column 6) is empty; red/green against the
-// previous close (columns 3, 6, 7, 8, 11) or against 0 (columns 4, 9). An
-// optional column shows its text as it is, right-aligned, coloured by its look.
+// column 2 (as the look shows names; in the discreet look a "+" before a
+// rise of columns 4, 9 and the optional columns by sign), FormatAmount in
+// column 9, "%" after column 4, "-" in every numeric column while the row's high (column 6) is
+// empty; red/green against the previous close (columns 3, 6, 7, 8, 11) or against 0 (columns 4, 9).
+// An optional column shows its text as it is, right-aligned, coloured by its look.
 CellLook LookOfCell(const QuoteRowTable& table, int row, int column, int position = -1);
 
 class QuoteListSorter {

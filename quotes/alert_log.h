@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quotes/alert_event.h"
+#include "quotes/quote_service.h"
 
 struct AlertRecord {
     std::string time;  // HH:MM:SS, China time
@@ -25,6 +26,10 @@ std::string AlertLogPath(const std::string& folder, const std::string& date);
 // Appends the event at instant to the file of its China date; false when it
 // could not be written.
 bool AppendAlert(const std::string& folder, const AlertEvent& event, std::time_t instant);
+// Notes in the same file that the prices come from source from instant on:
+// a record with no code or price, named "行情源切换", whose limit field says
+// QuoteSourceText.
+bool AppendSourceChange(const std::string& folder, QuoteSource source, std::time_t instant);
 
 // The day's records in their order; none for a missing file. Lines that are
 // not records are skipped.

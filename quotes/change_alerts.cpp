@@ -19,9 +19,8 @@ AlertReach ChangeLimitReached(const ChangeLimits& limits, const StockQuote& quot
     return {};
 }
 
-AlertReach ChangeLimitRule::Reached(const std::string& /*entry*/, const std::string& code,
-                                    const StockQuote& quote) const {
-    return ChangeLimitReached(alerts_.Of(code), quote);
+AlertReach ChangeLimitRule::Reached(const AlertContext& at, AlertKind /*held*/) const {
+    return ChangeLimitReached(alerts_.Of(at.code), at.quote);
 }
 
 void ChangeAlerts::Load() {

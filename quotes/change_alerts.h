@@ -44,8 +44,7 @@ private:
 class ChangeLimitRule : public AlertRule {
 public:
     explicit ChangeLimitRule(const ChangeAlerts& alerts) : alerts_(alerts) {}
-    AlertReach Reached(const std::string& entry, const std::string& code,
-                       const StockQuote& quote) const override;
+    AlertReach Reached(const AlertContext& at, AlertKind held) const override;
 
 private:
     const ChangeAlerts& alerts_;

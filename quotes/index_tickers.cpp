@@ -3,6 +3,7 @@
 #include "base/field_list.h"
 #include "base/gbk_text.h"
 #include "base/number_format.h"
+#include "base/pinyin_initials.h"
 #include "base/text_utils.h"
 
 int IndexTickerOf(const std::string& code) {
@@ -28,15 +29,17 @@ IndexTickerLook LookOfIndexTicker(const std::string& text) {
     FieldList fields;
     fields.Split(text, '\t');
     IndexTickerLook look;
-    look.text = fields[0] + " ";
+    // The title is the index's short name and a colon.
+    look.text = (DiscreetLook() ? InitialsOf(fields[0]) + ":" : fields[0]) + " ";
     const double value = ParseDouble(fields[1]);
     if (value <= 0) return look;
     const double previous = ParseDouble(fields[2]);
     // Without a previous close the percentage has no base: show 0.00 rather
     // than a division by zero.
     const double percent = previous > 0 ? (value - previous) / previous * 100 : 0;
-    look.text += FormatFixed(value, 2) + "    " + FormatFixed(value - previous, 2) + "    " +
-                 FormatFixed(percent, 2) + "%";
+    const std::string sign = RiseSign(value, previous);
+    look.text += FormatFixed(value, 2) + "    " + sign + FormatFixed(value - previous, 2) + "    " +
+                 sign + FormatFixed(percent, 2) + "%";
     look.colour = ColourAgainst(value, previous);
     return look;
 }

@@ -13,3 +13,8 @@ struct LimitPrices {
 
 LimitPrices LimitPricesOf(const std::string& code, const std::string& nameUtf8,
                           double previousClose);
+// The same by the quote's own GBK name, which marks a new listing with the
+// same leading letter before a non-ASCII byte: no conversion on the workers
+// that read whole answers.
+LimitPrices LimitPricesOfGbkName(const std::string& code, const std::string& nameGbk,
+                                 double previousClose);

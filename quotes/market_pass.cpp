@@ -3,22 +3,21 @@
 #include <algorithm>
 
 #include "base/gbk_text.h"
-#include "base/service_settings.h"
 #include "common/parallel_fetcher.h"
 #include "quotes/quote_list_request.h"
 #include "quotes/stock_code.h"
 #include "quotes/stock_directory.h"
 
-MarketPassSettings::MarketPassSettings()
-    : request([](const std::string& root, const std::vector<std::string>& codes) {
-          return QuoteListRequest(root, codes);
-      }) {}
+MarketPassSettings MarketPassSettingsFor(const QuoteService& service) {
+    MarketPassSettings settings;
+    settings.source = service.source;
+    settings.serviceRoot = service.root;
+    settings.referer = service.referer;
+    return settings;
+}
 
 MarketPassSettings DefaultMarketPassSettings() {
-    MarketPassSettings settings;
-    settings.serviceRoot = ServiceSetting(kQuoteServiceKey);
-    settings.referer = ServiceSetting(kQuoteRefererKey);
-    return settings;
+    return MarketPassSettingsFor(QuoteServiceOf(QuoteSource::kSina));
 }
 
 std::vector<std::string> MarketCodes(const DirectoryContent& directory) {
@@ -33,14 +32,16 @@ std::vector<std::string> MarketCodes(const DirectoryContent& directory) {
 
 bool RunMarketPass(const std::vector<std::string>& codes, const MarketPassSettings& settings,
                    std::stop_token stop, const std::function<bool(MarketBatch&)>& onBatch) {
-    const std::size_t size = static_cast<std::size_t>(std::max(1, settings.batchSize));
+    const QuoteService service{settings.source, settings.serviceRoot, settings.referer};
+    const std::size_t size =
+        std::min(static_cast<std::size_t>(std::max(1, settings.batchSize)), service.MaxCodes());
     std::vector<std::span<const std::string>> batches;
     std::vector<std::string> urls;
     for (std::size_t first = 0; first < codes.size(); first += size) {
         const std::span<const std::string> batch(codes.data() + first,
                                                  std::min(size, codes.size() - first));
         batches.push_back(batch);
-        urls.push_back(settings.request(settings.serviceRoot, {batch.begin(), batch.end()}));
+        urls.push_back(service.Request({batch.begin(), batch.end()}));
     }
     ParallelFetcher fetcher(stop, settings.inFlight);
     fetcher.SetReferer(settings.referer);
@@ -53,7 +54,8 @@ bool RunMarketPass(const std::vector<std::string>& codes, const MarketPassSettin
         batch.index = index;
         batch.codes = batches[index];
         batch.answered = result == HttpDownloader::kDone;
-        batch.answer = std::move(answer);
+        batch.figures.clear();
+        batch.answer = InFirstServiceForm(service.source, std::move(answer), &batch.figures);
         return onBatch(batch);
     });
 }

@@ -1,9 +1,10 @@
 #pragma once
 // One pass over the whole market: the quotes of a list of codes, batchSize
-// codes a request, inFlight requests under way at once over kept-alive
-// connections, each batch's answer handed over as the service sent it, in the
-// order of the codes. The stock hall, the directory bootstrap and a recorder
-// of the market ask it; each turns the answers into what it keeps.
+// codes a request (at most what the service takes), inFlight requests under
+// way at once over kept-alive connections, each batch's answer handed over in
+// the first service's line form (the first's as it sent it), in the order of
+// the codes. The stock hall, the directory bootstrap and a recorder of the
+// market ask it; each turns the answers into what it keeps.
 //
 // Threads: MarketPass's constructor, Start and Stop on its owner's thread;
 // the listener is called on the pass's thread. The codes are the pass's own
@@ -17,26 +18,26 @@
 #include <thread>
 #include <vector>
 
+#include "quotes/quote_service.h"
+
 class DirectoryContent;
 
 struct MarketPassSettings {
-    using RequestBuilder =
-        std::function<std::string(const std::string& serviceRoot, const std::vector<std::string>&)>;
-
-    std::string serviceRoot;  // the quote service
-    std::string referer;      // sent with every request; empty sends none
-    // The address of one batch's request: QuoteListRequest unless another
-    // quote service is chosen.
-    RequestBuilder request;
+    QuoteSource source = QuoteSource::kSina;  // which service serviceRoot is
+    std::string serviceRoot;
+    std::string referer;  // sent with every request; empty sends none
     int batchSize = 200;  // codes per request
-    int inFlight = 4;     // requests under way at once
+    // Requests under way at once: eight end a pass against a distant service
+    // in four rounds of answers and stay within what one service lets an
+    // address keep open.
+    int inFlight = 8;
     // A request that has not finished in a poll interval is given up, so a
     // silent service costs its batch, not the pass.
     std::chrono::milliseconds requestDeadline{std::chrono::seconds(15)};
-
-    MarketPassSettings();
 };
 
+// The settings that ask service, and the defaults.
+MarketPassSettings MarketPassSettingsFor(const QuoteService& service);
 // "[QUOTE_SERVICE]" and "[QUOTE_REFERER]" as they are now, and the defaults.
 MarketPassSettings DefaultMarketPassSettings();
 
@@ -51,7 +52,11 @@ struct MarketBatch {
     std::size_t count = 0;               // batches of the pass
     std::span<const std::string> codes;  // the codes asked for
     bool answered = false;               // the request brought an answer
-    std::string answer;  // the answer as received, empty when not answered; may be taken
+    // The answer in the first service's form, empty when not answered; may
+    // be taken.
+    std::string answer;
+    // What the second service sent beside its quotes; none from the first.
+    std::vector<ServiceFigures> figures;
 };
 
 class MarketPassListener {
@@ -83,6 +88,8 @@ public:
     // Ends the pass at once (a request in flight included) and waits for its
     // thread; its listener is not called again. Not from the listener.
     void Stop();
+
+    const MarketPassSettings& Settings() const { return settings_; }
 
 private:
     const MarketPassSettings settings_;

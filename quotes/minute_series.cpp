@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "quotes/quote_service.h"
+
 namespace {
 
 constexpr int kMorningOpen = 9 * 60 + 30;
@@ -49,6 +51,7 @@ bool MinuteSeries::Store(const std::string& minute, const std::string& line) {
     const int index = SlotOf(minute);
     if (index < 0) return false;
     slots[static_cast<std::size_t>(index)].ParseQuoteLineAt(line, minute, true);
+    if (const std::string_view lineDate = QuoteLineDate(line); !lineDate.empty()) date = lineDate;
     current = index;
     return true;
 }

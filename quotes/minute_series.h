@@ -18,6 +18,9 @@ public:
     // Empty until EnsureSlots; afterwards kSlotCount records whose code field
     // holds the slot's "HH:MM" label.
     std::vector<StockQuote> slots;
+    // The date field of the newest line that had one: the trading day of the
+    // prices, which after the close or on a holiday is not the machine's.
+    std::string date;
 
     // Creates the slots and their labels once; does nothing afterwards.
     void EnsureSlots();

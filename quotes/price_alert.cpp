@@ -2,9 +2,9 @@
 
 #include "quotes/watch_entry.h"
 
-AlertReach PriceLimitRule::Reached(const std::string& entry, const std::string& /*code*/,
-                                   const StockQuote& quote) const {
-    const WatchLimits limits = LimitsOf(entry);
+AlertReach PriceLimitRule::Reached(const AlertContext& at, AlertKind /*held*/) const {
+    const StockQuote& quote = at.quote;
+    const WatchLimits limits = LimitsOf(at.entry);
     if (limits.lower > 0 && quote.price <= limits.lower) return {AlertKind::kLower, limits.lower};
     if (limits.upper > 0 && quote.price >= limits.upper) return {AlertKind::kUpper, limits.upper};
     return {};

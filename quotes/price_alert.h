@@ -15,8 +15,7 @@
 // is above 0 and price >= upper.
 class PriceLimitRule : public AlertRule {
 public:
-    AlertReach Reached(const std::string& entry, const std::string& code,
-                       const StockQuote& quote) const override;
+    AlertReach Reached(const AlertContext& at, AlertKind held) const override;
 };
 
 class PriceAlerts {

@@ -1,7 +1,5 @@
 #include "quotes/quote_list_request.h"
 
-#include "base/service_settings.h"
-
 std::string QuoteListRequest(const std::string& serviceRoot,
                              const std::vector<std::string>& codes) {
     std::string url = serviceRoot + "/list=";
@@ -10,10 +8,6 @@ std::string QuoteListRequest(const std::string& serviceRoot,
         url += codes[i];
     }
     return url;
-}
-
-std::string QuoteListRequest(const std::vector<std::string>& codes) {
-    return QuoteListRequest(ServiceSetting(kQuoteServiceKey), codes);
 }
 
 std::size_t QuoteAnswerBound(std::size_t codeCount) {

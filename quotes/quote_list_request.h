@@ -7,9 +7,6 @@
 
 std::string QuoteListRequest(const std::string& serviceRoot, const std::vector<std::string>& codes);
 
-// The same with the root from "[QUOTE_SERVICE]".
-std::string QuoteListRequest(const std::vector<std::string>& codes);
-
 // The most a well-behaved service sends for codeCount codes: a line is 250 to
 // 300 bytes, so a kilobyte a code and a margin leave room for longer names
 // and extra fields. A longer answer is not taken (HttpDownloader's 203).

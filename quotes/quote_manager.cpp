@@ -140,9 +140,9 @@ void QuoteManager::ReportPollCycle(const PollCycle& cycle) {
     if (quoteListener_ != nullptr) quoteListener_->OnPollCycle(cycle);
 }
 
-void QuoteManager::ReportPriceSource(bool simulated) {
+void QuoteManager::ReportPriceSource(const PriceSource& source) {
     std::lock_guard guard(lock_);
-    if (quoteListener_ != nullptr) quoteListener_->OnPriceSource(simulated);
+    if (quoteListener_ != nullptr) quoteListener_->OnPriceSource(source);
 }
 
 std::optional<MinuteSeries> QuoteManager::SeriesOf(const std::string& code) const {

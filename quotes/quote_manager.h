@@ -40,6 +40,7 @@
 
 #include "quotes/minute_series.h"
 #include "quotes/poll_freshness.h"
+#include "quotes/simulated_market.h"
 
 // A stock detail window as the manager reaches it.
 class DetailWindowListener {
@@ -58,9 +59,9 @@ public:
     virtual void OnQuoteStored(const std::string& code, const MinuteSeries& series) = 0;
     // The text of the poll's status field, once per cycle.
     virtual void OnPollStatus(const std::string& text) = 0;
-    // After each answer of the quote service: whether its prices are
-    // simulated (ShowsSimulatedPrices). Nothing unless overridden.
-    virtual void OnPriceSource(bool /*simulated*/) {}
+    // After each answer of the quote service: where its prices come from
+    // (PriceSourceOf). Nothing unless overridden.
+    virtual void OnPriceSource(const PriceSource& /*source*/) {}
     // The end of each poll cycle: whether it asked and was answered.
     virtual void OnPollCycle(const PollCycle& /*cycle*/) {}
 };
@@ -96,7 +97,7 @@ public:
     // Hands text to the quote listener's OnPollStatus.
     void ReportPollStatus(const std::string& text);
     // Tells the quote listener's OnPriceSource.
-    void ReportPriceSource(bool simulated);
+    void ReportPriceSource(const PriceSource& source);
     // Tells the quote listener's OnPollCycle.
     void ReportPollCycle(const PollCycle& cycle);
 

@@ -2,24 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
+#include "base/environment_override.h"
 #include "base/gbk_text.h"
-#include "base/service_settings.h"
-#include "base/text_utils.h"
 #include "common/http_downloader.h"
+#include "quotes/day_figures.h"
 #include "quotes/quote_list_request.h"
 #include "quotes/quote_manager.h"
-#include "quotes/simulated_market.h"
+#include "quotes/quote_source_chooser.h"
 #include "quotes/stock_quote.h"
 
 std::chrono::milliseconds QuotePollSettings::IntervalOr(std::chrono::milliseconds chosen) {
-    constexpr int kShortest = 100;
-    const char* wanted = std::getenv("QUOVIX_POLL_INTERVAL_MS");
-    const int milliseconds = wanted != nullptr ? ParseInt(wanted) : 0;
-    if (milliseconds >= kShortest) return std::chrono::milliseconds(milliseconds);
-    return chosen;
+    return MillisecondsOr("QUOVIX_POLL_INTERVAL_MS", chosen);
 }
 
 QuotePoll::QuotePoll(QuoteManager& quotes, QuotePollSettings settings)
@@ -69,17 +64,36 @@ void QuotePoll::RunCycle(std::stop_token stop) {
 
     const std::vector<std::string> codes = quotes_.TakePollRequest();
     if (codes.empty()) return;
-    HttpDownloader http(stop);
-    http.SetReferer(ServiceSetting(kQuoteRefererKey));
-    http.SetMaxTextSize(QuoteAnswerBound(codes.size()));
-    http.SetDeadline(settings_.interval);
-    std::string answer;
-    http.FetchText(QuoteListRequest(codes), answer);
+    QuoteSourceChooser* const sources = settings_.sources;
+    const QuoteSource source = sources != nullptr ? sources->ToAsk() : QuoteSource::kSina;
+    Attempt attempt = Ask(source, codes, stop, settings_.interval);
     if (stop.stop_requested()) return;
+    // The other service right away when this one just lost the prices or the
+    // first is worth a try: the prices come back within the cycle.
+    if (attempt.stored == 0 && sources != nullptr) {
+        if (const QuoteSource other = sources->ToAsk(); other != source) {
+            attempt = Ask(other, codes, stop, settings_.interval / 2);
+            if (stop.stop_requested()) return;
+        }
+    }
     // An error page or garbage is no answer: the prices stay as old as they were.
-    const bool brought = !answer.empty() && quotes_.Dispatch(answer) > 0;
-    quotes_.ReportPollCycle({true, brought, brought ? NewestQuoteTime(answer) : std::string()});
+    const bool brought = attempt.stored > 0;
+    const std::string& lines = attempt.fetched.lines;
+    quotes_.ReportPollCycle({true, brought, brought ? NewestQuoteTime(lines) : std::string()});
     if (!brought) return;
-    if (!selectedAlone && http.LastBodyWhole()) gate_.Answered(std::hash<std::string>{}(answer));
-    quotes_.ReportPriceSource(ShowsSimulatedPrices(http.ResponseHeader(kSimulatorHeader)));
+    if (!selectedAlone && attempt.fetched.whole) gate_.Answered(std::hash<std::string>{}(lines));
+    quotes_.ReportPriceSource(attempt.fetched.source);
+}
+
+QuotePoll::Attempt QuotePoll::Ask(QuoteSource source, const std::vector<std::string>& codes,
+                                  std::stop_token stop, std::chrono::milliseconds deadline) {
+    Attempt attempt;
+    HttpDownloader http(stop);
+    attempt.fetched = FetchQuotes(http, QuoteServiceOf(source), codes, deadline);
+    if (stop.stop_requested()) return attempt;
+    if (settings_.figures != nullptr)
+        settings_.figures->Record(attempt.fetched.lines, attempt.fetched.figures);
+    if (!attempt.fetched.lines.empty()) attempt.stored = quotes_.Dispatch(attempt.fetched.lines);
+    if (settings_.sources != nullptr) settings_.sources->Report(source, attempt.stored > 0);
+    return attempt;
 }

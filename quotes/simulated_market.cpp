@@ -1,5 +1,6 @@
 #include "quotes/simulated_market.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "base/gbk_text.h"
@@ -59,4 +60,15 @@ bool ShowsSimulatedPrices(const std::string& simulatorHeader) {
         if (!IsLoopbackAddress(ServiceSetting(key))) return false;
     }
     return true;
+}
+
+PriceSource PriceSourceOf(const std::string& simulatorHeader, const std::string& replayHeader) {
+    PriceSource source;
+    source.simulated = ShowsSimulatedPrices(simulatorHeader);
+    const std::string date = TrimAscii(replayHeader);
+    const bool isDate = date.size() == 10 && date[4] == '-' && date[7] == '-' &&
+                        std::all_of(date.begin(), date.end(),
+                                    [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+    if (source.simulated && isDate) source.replayDate = date;
+    return source;
 }

@@ -9,18 +9,23 @@
 #include "base/atomic_file.h"
 #include "base/china_time.h"
 #include "base/program_paths.h"
-#include "base/service_settings.h"
 #include "common/http_downloader.h"
 #include "quotes/market_pass.h"
-#include "quotes/quote_list_request.h"
+#include "quotes/quote_fetch.h"
+#include "quotes/quote_source_chooser.h"
 #include "quotes/stock_directory.h"
+#include "quotes/stock_quote.h"
 
-SnapshotSettings DefaultSnapshotSettings() {
+SnapshotSettings DefaultSnapshotSettings(QuoteSourceChooser* sources) {
     SnapshotSettings settings;
     settings.folder = GetProgramFolder();
     settings.date = ChinaDateToday();
-    settings.serviceRoot = ServiceSetting(kQuoteServiceKey);
-    settings.referer = ServiceSetting(kQuoteRefererKey);
+    const QuoteService service =
+        QuoteServiceOf(sources != nullptr ? sources->Current() : QuoteSource::kSina);
+    settings.source = service.source;
+    settings.serviceRoot = service.root;
+    settings.referer = service.referer;
+    settings.sources = sources;
     return settings;
 }
 
@@ -58,25 +63,24 @@ SnapshotResult TakeSnapshot(const std::vector<std::string>& codes, const Snapsho
     const int batchSize = std::max(1, settings.batchSize);
     const int count = static_cast<int>(codes.size());
     const int total = (count + batchSize - 1) / batchSize;
+    const QuoteService service{settings.source, settings.serviceRoot, settings.referer};
     HttpDownloader downloader(stop);
-    downloader.SetReferer(settings.referer);
     std::string content;
     std::vector<std::string> batch;
     for (int first = 0; first < count; first += batchSize) {
         if (stop.stop_requested()) break;
         batch.assign(codes.begin() + first, codes.begin() + std::min(count, first + batchSize));
-        std::string answer;
-        downloader.SetMaxTextSize(QuoteAnswerBound(codes.size()));
-        const int fetched =
-            downloader.FetchText(QuoteListRequest(settings.serviceRoot, batch), answer);
+        FetchedQuotes fetched = FetchQuotes(downloader, service, batch, {});
         if (stop.stop_requested()) break;
         ++result.requests;
-        if (fetched == HttpDownloader::kDone)
-            content += answer;
+        if (fetched.answered)
+            content += fetched.lines;
         else
             ++result.failed;
         if (listener != nullptr) listener->SnapshotProgress(result.requests, total);
     }
+    if (settings.sources != nullptr && !stop.stop_requested() && result.requests > 0)
+        settings.sources->Report(service.source, !NewestQuoteTime(content).empty());
     if (stop.stop_requested())
         result.status = SnapshotResult::kStopped;
     else if (!WriteFileAtomically(SnapshotPath(settings.folder, settings.date), content))

@@ -1,25 +1,34 @@
 #pragma once
 // The one-time snapshot of all stocks: the quote service's answers for every
 // stock of the directory, 50 codes a request in directory order, kept as
-// received in the day's file gpdata2/股票监测列表_<date>.txt.
+// received in the day's file gpdata2/股票监测列表_<date>.txt. Answers of the
+// second quote service are kept in the first service's form, so the
+// screenings read every snapshot alike.
 #include <ctime>
 #include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "quotes/quote_service.h"
+
+class QuoteSourceChooser;
 class StockDirectory;
 
 struct SnapshotSettings {
-    std::string folder;       // the program folder, ending with "/"
-    std::string date;         // the date part of the file name (China date)
-    std::string serviceRoot;  // the quote service
-    std::string referer;      // sent with every request; empty sends none
+    std::string folder;                       // the program folder, ending with "/"
+    std::string date;                         // the date part of the file name (China date)
+    QuoteSource source = QuoteSource::kSina;  // which service serviceRoot is
+    std::string serviceRoot;
+    std::string referer;  // sent with every request; empty sends none
     int batchSize = 50;
+    // Told at the end of a run whether it brought quotes; none: nobody.
+    QuoteSourceChooser* sources = nullptr;
 };
 
-// The program folder, today, "[QUOTE_SERVICE]" and "[QUOTE_REFERER]".
-SnapshotSettings DefaultSnapshotSettings();
+// The program folder, today, and the quote service that sources names now
+// (the first service, "[QUOTE_SERVICE]" and "[QUOTE_REFERER]", without one).
+SnapshotSettings DefaultSnapshotSettings(QuoteSourceChooser* sources = nullptr);
 
 // folder + "gpdata2/股票监测列表_" + date + ".txt" (a UTF-8 file name).
 std::string SnapshotPath(const std::string& folder, const std::string& date);

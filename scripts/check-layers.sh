@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The floors of the tree, bottom up: base, common, quotes, quote_list,
-# ui_common, the windows (detail_window below the others), app. A file may
-# include its own floor and the floors below, never one above nor a window
-# beside it; a file of the core library (qvcore) never includes a Qt header.
+# The floors of the tree, bottom up: base, common, quotes, quote_list and
+# recording, ui_common, the windows (detail_window below the others), app. A
+# file may include its own floor and the floors below, never one above nor a
+# folder beside it; a file of the core library (qvcore) never includes a Qt
+# header.
 #   scripts/check-layers.sh          fails and lists every include that breaks this
 #   scripts/check-layers.sh --graph  prints the folder-to-folder include graph
 set -euo pipefail
@@ -12,6 +13,7 @@ import os, re, sys
 
 FLOORS = {
     "base": 0, "common": 1, "quotes": 2, "portfolio": 2, "kline": 2, "quote_list": 3,
+    "recording": 3,
     "ui_common": 4,
     "detail_window": 5,
     "watchlist_window": 6, "stock_hall": 6, "analysis": 6, "launcher": 6,

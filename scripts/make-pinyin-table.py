@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Writes stock_hall/pinyin_table.cpp: the pinyin initials of every Chinese
+"""Writes base/pinyin_table.cpp: the pinyin initials of every Chinese
 character of GB2312 (GBK bytes 0xB0A1-0xF7FE), for the hall's search by
 initials ("pfyh" finds 浦发银行).
 
 Every modern reading counts (the kXHC1983 readings of the Unihan database,
 else its kMandarin reading), so a character read two ways matches either
 initial: 行 is h (银行) and x (行业), 长 is c and z, 厦 is s and x.
+
+Bits 27-31 hold the initial of the character's usual reading (its first
+kMandarin reading; as stock names read it for the few below), 'a' + n as
+n + 1, so a name can be written as initials: 浦发银行 is PFYH, 万科 is WK.
 
 The Unihan readings come with Debian's unicode-data package:
     apt-get install unicode-data && scripts/make-pinyin-table.py
@@ -16,14 +20,19 @@ import re
 import unicodedata
 
 READINGS = "/usr/share/unicode/Unihan_Readings.txt.bz2"
-OUTPUT = os.path.join(os.path.dirname(__file__), "..", "stock_hall", "pinyin_table.cpp")
+OUTPUT = os.path.join(os.path.dirname(__file__), "..", "base", "pinyin_table.cpp")
 FIRST_LEAD, LAST_LEAD = 0xB0, 0xF7
 FIRST_TRAIL, LAST_TRAIL = 0xA1, 0xFE
+USUAL_SHIFT = 27
+# Characters whose first kMandarin reading is not the one of stock names
+# (银行, 长江, 重庆, 厦门, 西藏).
+NAME_READINGS = {"行": "h", "长": "c", "重": "c", "厦": "x", "藏": "z"}
 
 
 def readings():
-    """Code point -> list of readings (tone-marked pinyin)."""
-    modern, common = {}, {}
+    """Code point -> list of readings (tone-marked pinyin), and code point ->
+    initial of the usual reading."""
+    modern, common, usual = {}, {}, {}
     with bz2.open(READINGS, "rt", encoding="utf-8") as lines:
         for line in lines:
             fields = line.rstrip("\n").split("\t")
@@ -34,7 +43,11 @@ def readings():
                 modern[point] = [entry.split(":")[1] for entry in fields[2].split()]
             elif fields[1] == "kMandarin":
                 common[point] = fields[2].split()
-    return {point: modern.get(point) or common.get(point, []) for point in set(modern) | set(common)}
+                usual[point] = initial(common[point][0])
+    every = {point: modern.get(point) or common.get(point, []) for point in set(modern) | set(common)}
+    for character, letter in NAME_READINGS.items():
+        usual[ord(character)] = letter
+    return every, usual
 
 
 def initial(reading):
@@ -44,7 +57,7 @@ def initial(reading):
 
 
 def main():
-    table = readings()
+    table, usual = readings()
     masks = []
     for lead in range(FIRST_LEAD, LAST_LEAD + 1):
         for trail in range(FIRST_TRAIL, LAST_TRAIL + 1):
@@ -58,14 +71,19 @@ def main():
                     letter = initial(reading)
                     if letter:
                         mask |= 1 << (ord(letter) - ord("a"))
+                first = table.get(ord(character), [""])[0]
+                letter = usual.get(ord(character)) or initial(first)
+                if letter:
+                    mask |= (ord(letter) - ord("a") + 1) << USUAL_SHIFT
             masks.append(mask)
     rows = []
     for start in range(0, len(masks), 8):
-        rows.append("    " + ", ".join("0x%07x" % mask for mask in masks[start:start + 8]) + ",")
+        rows.append("    " + ", ".join("0x%08x" % mask for mask in masks[start:start + 8]) + ",")
     with open(OUTPUT, "w", encoding="utf-8") as out:
         out.write("// Written by scripts/make-pinyin-table.py from the Unihan readings; do not edit.\n")
-        out.write("// Bit n set: a reading of the character begins with the letter 'a' + n.\n")
-        out.write('#include "stock_hall/pinyin_initials.h"\n\n')
+        out.write("// Bit n set: a reading of the character begins with the letter 'a' + n;\n")
+        out.write("// bits 27-31: 'a' + n of its usual reading as n + 1.\n")
+        out.write('#include "base/pinyin_initials.h"\n\n')
         out.write("const std::uint32_t kGb2312Initials[kGb2312Rows * kGb2312Cells] = {\n")
         out.write("\n".join(rows) + "\n};\n")
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/soak.sh [minutes]: a soak run of the watcher against a market that
-# misbehaves. build/qvmain runs offscreen in a folder of its own with 100
+# misbehaves. build/qvmain runs offscreen in a folder of its own with 97
 # watched stocks, every service pointing at build/qvmarket (fast clock, request
 # log); the market plays one fault a round, in turn: silent, drip, cut, 404,
 # 500, empty, garbage, endless, none, and down (stopped, then started again on
@@ -67,7 +67,8 @@ fail() {
 
 now_us() { echo "${EPOCHREALTIME/./}"; }
 seconds_of() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }  # milliseconds
-quote_requests() { grep -c $'\t/list=' "$log" 2>/dev/null || true; }
+# Either quote service: after a fault the second may be the one asked.
+quote_requests() { grep -c -E $'\t/(list|q)=' "$log" 2>/dev/null || true; }
 
 # The market's clock goes on from where it stood when the market restarts. It
 # plays a fixed Wednesday, so a run on a weekend still sees the prices move.
@@ -108,18 +109,20 @@ resident_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$main_pid/status" 2>/dev/nul
 alive() { [[ -r /proc/$main_pid/status ]] && ! grep -q '^State:.*Z' "/proc/$main_pid/status"; }
 digest() { sha256sum "$home/gplist.ini" | cut -d' ' -f1; }
 
-# 100 stocks spread over the markets of the simulator's directory, with limits
-# the prices never reach (so no alert window opens), in GBK with CR LF.
+# 97 stocks (with the three index rows, every quote slot) spread over the
+# markets of the simulator's directory, with limits the prices never reach (so
+# no alert window opens), in GBK with CR LF.
 start_market
 build/qvmarket --write-directory "$home/data/gpid.dat"
 {
     printf '[gp_list_begin]\r\n'
-    LC_ALL=C awk -F'\t' 'NR > 3 && (NR - 4) % 53 == 0 && n++ < 100 {
+    LC_ALL=C awk -F'\t' 'NR > 3 && (NR - 4) % 53 == 0 && n++ < 97 {
         printf "%s#%s#0.01#9999.00#\r\n", tolower($1), $2 }' "$home/data/gpid.dat"
     printf '[gp_list_end]\r\n'
 } >"$home/gplist.ini"
 {
-    for key in QUOTE_SERVICE CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER; do
+    for key in QUOTE_SERVICE QUOTE_FALLBACK CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER \
+        KLINE_SERVICE KLINE_FALLBACK KLINE_LAST_FALLBACK; do
         printf '[%s]\r\nhttp://127.0.0.1:%s\r\n' "$key" "$port"
     done
 } >"$home/data/config.ini"

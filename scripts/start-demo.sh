@@ -12,7 +12,8 @@
 #
 # The simulator's clock is China time while the exchange trades; otherwise it
 # plays today (or the Friday before) from 10:30 on. QVMARKET_ARGS replaces that,
-# e.g. QVMARKET_ARGS='--time "2026-12-16 09:30:00" --speed 20'.
+# e.g. QVMARKET_ARGS='--time "2026-12-16 09:30:00" --speed 20', or replays a
+# recorded day: QVMARKET_ARGS='--replay FILE' (./run.sh --replay FILE).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 programs=$(realpath "${1:-build/Quovix}")
@@ -64,7 +65,8 @@ rm -f "$out"
 "$programs/qvmarket" --port 0 --log "$home/qvmarket.log" "${extra[@]}" >"$out" 2>&1 &
 market_pid=$!
 base=
-for _ in $(seq 100); do
+# A replayed day takes some seconds to read (a whole market's: about four of CPU).
+for _ in $(seq 600); do
     base=$(sed -n 's/^qvmarket listening on //p' "$out" 2>/dev/null)
     [[ -n $base ]] && break
     kill -0 "$market_pid" 2>/dev/null || break
@@ -75,11 +77,13 @@ done
 config=$home/data/config.ini
 {
     printf '// The demo'"'"'s settings, written by scripts/start-demo.sh: every service is qvmarket.\r\n'
-    for key in QUOTE_SERVICE CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER MINUTE_SERVICE \
+    for key in QUOTE_SERVICE QUOTE_FALLBACK CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER MINUTE_SERVICE \
         KLINE_SERVICE KLINE_FALLBACK KLINE_LAST_FALLBACK \
         MINUTE_FALLBACK MONEY_FLOW_SOURCE MONEY_FLOW_FALLBACK; do
         printf '[%s]\r\n%s\r\n' "$key" "$base"
     done
+    # Recorded days go where the analysis dialog looks too.
+    printf '[GP_MIN_SAVE_PATH]\r\n%s\r\n' "$home/gpdata3/"
 } >"$config.tmp"
 mv "$config.tmp" "$config"
 

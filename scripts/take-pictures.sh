@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pictures=(launcher main_window stock_edit_dialog alert_popup detail_window kline_chart chart_picture
-    display_settings analysis_dialog stock_hall alert_log trade_dialog holdings)
+    display_settings analysis_dialog stock_hall alert_log trade_dialog holdings alert_rules)
 scripts/install-deps.sh
 scripts/build.sh qvstart qvmain qvmarket qvdriver
 work=$(mktemp -d)

@@ -1,20 +1,23 @@
 #include "stock_hall/hall_filters.h"
 
 #include "base/gbk_text.h"
+#include "base/pinyin_initials.h"
 #include "base/text_utils.h"
 #include "stock_hall/hall_table.h"
-#include "stock_hall/pinyin_initials.h"
 
 std::vector<int> ConditionRows(const HallTable& table, const HallConditions& conditions) {
     const double lowestPrice = ParseDouble(conditions.lowestPrice);
     const double highestPrice = ParseDouble(conditions.highestPrice);
     const double lowestChange = ParseDouble(conditions.lowestChange);
     const double highestChange = ParseDouble(conditions.highestChange);
+    const bool ratioBound = !TrimAscii(conditions.lowestVolumeRatio).empty();
+    const double lowestRatio = ParseDouble(conditions.lowestVolumeRatio);
     std::vector<int> rows;
     for (int i = 0; i < table.Count(); ++i) {
         const HallRecord& record = table.At(i);
         if (record.prevClose <= 0 || record.high <= 0) continue;
         const double change = (record.price - record.prevClose) / record.prevClose * 100;
+        if (ratioBound && record.figures.volumeRatio < lowestRatio) continue;
         if (lowestPrice <= record.price && record.price <= highestPrice && lowestChange <= change &&
             change <= highestChange)
             rows.push_back(i);

@@ -8,14 +8,18 @@
 
 class HallTable;
 
-// The four fields of "条件搜索" as typed; each reads as a number the way atof
-// would ("10%" is 10, letters are 0).
+// The fields of "条件搜索" as typed; each reads as a number the way atof
+// would ("10%" is 10, letters are 0). The lowest volume ratio may be left
+// empty (blanks alone count as empty): no bound.
 struct HallConditions {
     std::string lowestPrice, highestPrice, lowestChange, highestChange;
+    std::string lowestVolumeRatio;
 };
 
 // Records with a previous close and a high above 0 whose price and change in
-// percent lie within the bounds, all four inclusive.
+// percent lie within the bounds, all four inclusive, and whose volume ratio
+// is at least the lowest when one is given (a record without a ratio then
+// counts as 0).
 std::vector<int> ConditionRows(const HallTable& table, const HallConditions& conditions);
 
 // The fixed entries of the category list, then its industries.

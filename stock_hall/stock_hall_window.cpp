@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "base/settings_keys.h"
 #include "detail_window/wheel_step.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
@@ -57,12 +58,14 @@ void Message(QWidget* parent, const QString& text) {
 
 StockHallWindow::StockHallWindow(StockDirectory& directory, DetailWindowService& detailWindows,
                                  AddStockFunction addStock,
-                                 std::function<void()> requestMainForceRefresh, QWidget* parent)
+                                 std::function<void()> requestMainForceRefresh,
+                                 QuoteSourceChooser* sources, QWidget* parent)
     : QWidget(parent),
       directory_(directory),
       detailWindows_(detailWindows),
       addStock_(std::move(addStock)),
-      requestMainForceRefresh_(std::move(requestMainForceRefresh)) {
+      requestMainForceRefresh_(std::move(requestMainForceRefresh)),
+      sources_(sources) {
     UseDialogBackground(this);
     setFont(ListFont());
     CreateControls();
@@ -118,6 +121,7 @@ void StockHallWindow::CreateControls() {
     list_ = new QuoteListCtrl(HallColumns(), table_.Rows(), QuoteListCtrl::kHallRowHeight, this);
     list_->setObjectName(QStringLiteral("hallList"));
     list_->setFont(ListFont());
+    list_->KeepOptionalColumnsIn(kHallColumnsKey);
     list_->Model().ShowRows({});
     connect(list_, &QAbstractItemView::doubleClicked, this, &StockHallWindow::OpenSelected);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -148,6 +152,10 @@ void StockHallWindow::CreateSearchControls() {
     lowestPrice_->setObjectName(QStringLiteral("lowestPrice"));
     highestPrice_ = new QLineEdit(QStringLiteral("200"), this);
     highestPrice_->setObjectName(QStringLiteral("highestPrice"));
+    // Empty: no bound.
+    ratioLabel_ = new QLabel(QStringLiteral("量比≥"), this);
+    lowestRatio_ = new QLineEdit(this);
+    lowestRatio_->setObjectName(QStringLiteral("lowestRatio"));
     const QStringList changes = Texts(HallChangeChoices());
     lowestChange_ = new QComboBox(this);
     lowestChange_->setObjectName(QStringLiteral("lowestChange"));
@@ -189,11 +197,14 @@ void StockHallWindow::LayOut() {
     lowestPrice_->setGeometry(x0 + 93, 53, 60, 20);
     conditionLabels_[1]->setGeometry(x0 + 158, 53, 72, 20);
     highestPrice_->setGeometry(x0 + 235, 53, 60, 20);
+    ratioLabel_->setGeometry(x0 + 300, 53, 32, 20);
+    lowestRatio_->setGeometry(x0 + 332, 53, 38, 20);
     conditionLabels_[2]->setGeometry(x0 + 16, 78, 72, 20);
     lowestChange_->setGeometry(x0 + 93, 78, 60, 20);
     conditionLabels_[3]->setGeometry(x0 + 158, 78, 72, 20);
     highestChange_->setGeometry(x0 + 235, 78, 60, 20);
-    conditionSearch_->setGeometry(x0 + 300, 70, 70, 22);
+    // Below the volume-ratio bound beside the highest price.
+    conditionSearch_->setGeometry(x0 + 300, 77, 70, 22);
     codeGroup_->setGeometry(x0 + 384, 30, 211, 72);
     codeText_->setGeometry(x0 + 395, 53, 120, 20);
     codeSearch_->setGeometry(x0 + 520, 53, 70, 22);
@@ -230,7 +241,7 @@ void StockHallWindow::Refresh() {
     list_->Model().ShowRows({});
     table_.Clear();
     HallPassListener& listener = *this;
-    pass_ = std::make_unique<HallPass>(directory_, DefaultMarketPassSettings(), listener);
+    pass_ = std::make_unique<HallPass>(directory_, HallPassSettingsNow(sources_), listener);
     pass_->Start(passNumber_);
 }
 
@@ -242,6 +253,15 @@ void StockHallWindow::HallBatchArrived(int pass, std::vector<HallRecord> records
 
 void StockHallWindow::HallPassEnded(int pass) {
     PostToGui(this, [this, pass] { EndPass(pass); });
+}
+
+void StockHallWindow::HallFiguresArrived(int pass, std::vector<ServiceFigures> figures) {
+    PostToGui(this, [this, pass, figures = std::move(figures)] {
+        if (pass != passNumber_) return;
+        const QuoteRowTable& rows = table_.Rows();
+        list_->Model().CellsChanged(table_.ApplyFigures(figures), rows.BaseColumnCount(),
+                                    rows.ColumnCount() - 1);
+    });
 }
 
 void StockHallWindow::AddRecords(int pass, std::vector<HallRecord> records) {
@@ -286,10 +306,11 @@ void StockHallWindow::ChooseCategory(int index) {
 }
 
 void StockHallWindow::SearchConditions() {
-    ShowRows(ConditionRows(table_, {ToGbk(lowestPrice_->text()), ToGbk(highestPrice_->text()),
-                                    ToGbk(lowestChange_->currentText()),
-                                    ToGbk(highestChange_->currentText())}),
-             kColChange);
+    ShowRows(
+        ConditionRows(table_, {ToGbk(lowestPrice_->text()), ToGbk(highestPrice_->text()),
+                               ToGbk(lowestChange_->currentText()),
+                               ToGbk(highestChange_->currentText()), ToGbk(lowestRatio_->text())}),
+        kColChange);
 }
 
 void StockHallWindow::SearchCode() {

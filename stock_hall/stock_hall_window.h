@@ -27,6 +27,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QuoteListCtrl;
+class QuoteSourceChooser;
 class StockDirectory;
 
 class StockHallWindow : public QWidget, public DetailOpener, private HallPassListener {
@@ -37,10 +38,12 @@ public:
     using AddStockFunction = std::function<void(const std::string& code)>;
 
     // Starts the first pass. requestMainForceRefresh asks the main-force feed
-    // for an early cycle. directory and detailWindows outlive the window.
+    // for an early cycle. sources names the quote service of each pass (none:
+    // the first alone). directory, detailWindows and sources outlive the
+    // window.
     StockHallWindow(StockDirectory& directory, DetailWindowService& detailWindows,
                     AddStockFunction addStock, std::function<void()> requestMainForceRefresh,
-                    QWidget* parent = nullptr);
+                    QuoteSourceChooser* sources = nullptr, QWidget* parent = nullptr);
     // Stops the pass under way first.
     ~StockHallWindow() override;
 
@@ -84,6 +87,7 @@ private:
     // On the pass's thread.
     void HallBatchArrived(int pass, std::vector<HallRecord> records) override;
     void HallPassEnded(int pass) override;
+    void HallFiguresArrived(int pass, std::vector<ServiceFigures> figures) override;
     void AddRecords(int pass, std::vector<HallRecord> records);
     void EndPass(int pass);
 
@@ -91,6 +95,7 @@ private:
     DetailWindowService& detailWindows_;
     const AddStockFunction addStock_;
     const std::function<void()> requestMainForceRefresh_;
+    QuoteSourceChooser* const sources_;
     HallTable table_;
     int passNumber_ = 0;
 
@@ -106,6 +111,8 @@ private:
     QLabel* conditionLabels_[4] = {};
     QLineEdit* lowestPrice_ = nullptr;
     QLineEdit* highestPrice_ = nullptr;
+    QLabel* ratioLabel_ = nullptr;
+    QLineEdit* lowestRatio_ = nullptr;
     QComboBox* lowestChange_ = nullptr;
     QComboBox* highestChange_ = nullptr;
     OwnerDrawButton* conditionSearch_ = nullptr;

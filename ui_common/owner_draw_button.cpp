@@ -7,6 +7,7 @@
 #include "quote_list/quote_colours.h"
 #include "quotes/index_tickers.h"
 #include "ui_common/button_skins.h"
+#include "ui_common/gbk_qstring.h"
 #include "ui_common/shared_resources.h"
 
 namespace {
@@ -62,12 +63,11 @@ void OwnerDrawButton::PaintSkinned(QPainter& painter) {
 void OwnerDrawButton::PaintIndexTicker(QPainter& painter) {
     QRect r = rect();
     painter.fillRect(r, state_ == State::kLit ? QColor(208, 208, 208) : QColor(224, 224, 224));
-    const IndexTickerLook look = LookOfIndexTicker(text().toStdString());
+    const IndexTickerLook look = LookOfIndexTicker(ToGbk(text()));
     painter.setFont(ButtonFont());
     painter.setPen(QuoteColour(look.colour));
     r.setLeft(r.left() + 10);
-    painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QString::fromStdString(look.text));
+    painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FromGbk(look.text));
 }
 
 void OwnerDrawButton::SetState(State state) {

@@ -23,8 +23,8 @@ void QuoteSignals::OnPollStatus(const std::string& text) {
     PostToGui(this, [this, shown = FromGbk(text)] { Q_EMIT PollStatus(shown); });
 }
 
-void QuoteSignals::OnPriceSource(bool simulated) {
-    PostToGui(this, [this, simulated] { Q_EMIT PriceSource(simulated); });
+void QuoteSignals::OnPriceSource(const PriceSource& source) {
+    PostToGui(this, [this, source] { Q_EMIT PriceSourceChanged(source); });
 }
 
 void QuoteSignals::OnPollCycle(const PollCycle& cycle) {

@@ -22,14 +22,14 @@ Q_SIGNALS:
     // The poll's status text, once per cycle.
     void PollStatus(const QString& text);
     // After each answer of the quote service: are its prices simulated?
-    void PriceSource(bool simulated);
+    void PriceSourceChanged(const PriceSource& source);
     // The end of each poll cycle.
     void PollCycleEnded(const PollCycle& cycle);
 
 private:
     void OnQuoteStored(const std::string& code, const MinuteSeries& series) override;
     void OnPollStatus(const std::string& text) override;
-    void OnPriceSource(bool simulated) override;
+    void OnPriceSource(const PriceSource& source) override;
     void OnPollCycle(const PollCycle& cycle) override;
 
     QuoteManager& quotes_;

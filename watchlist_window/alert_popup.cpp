@@ -10,9 +10,15 @@
 #include <QVBoxLayout>
 
 #include "base/field_list.h"
+#include "quotes/alert_setting.h"
+#include "quotes/shown_names.h"
 #include "ui_common/gbk_qstring.h"
+#include "ui_common/options_signals.h"
 #include "ui_common/program_icon.h"
 #include "ui_common/shared_resources.h"
+#include "ui_common/window_hider.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 AlertPopup::AlertPopup(QWidget* mainWindow)
     : QWidget(nullptr, Qt::Window), mainWindow_(mainWindow) {
@@ -27,7 +33,10 @@ AlertPopup::AlertPopup(QWidget* mainWindow)
     chart_ = new QPushButton(QStringLiteral("打开分时图"), this);
     chart_->setObjectName(QStringLiteral("openChart"));
     connect(stop_, &QCheckBox::clicked, this, [this] {
-        Q_EMIT StopAlerts(entry_);
+        if (rule_ != 0)
+            Q_EMIT StopRule(rule_);
+        else
+            Q_EMIT StopAlerts(entry_);
         stop_->setEnabled(false);
     });
     connect(chart_, &QPushButton::clicked, this, [this] {
@@ -42,19 +51,26 @@ AlertPopup::AlertPopup(QWidget* mainWindow)
     layout->addWidget(text_);
     layout->addLayout(row);
     resize(320, 150);
+    connect(&OptionsSignals::Instance(), &OptionsSignals::LookChanged, this,
+            [this] { ShowTexts(); });
 }
 
 void AlertPopup::ShowAlert(const std::string& entry) {
     entry_ = entry;
-    FieldList fields;
-    fields.Split(entry, '#');
-    const QString code = FromGbk(fields[0]);
-    const QString name = FromGbk(fields[1]);
-    setWindowTitle(name + u'(' + code + QStringLiteral(") 股价提醒"));
-    text_->setPlainText(
-        name + u'(' + code +
-        QStringLiteral(
-            ") \n当前股价己小于设定的最小值或大于设定的最大值\n点击查看分时图了解详细信息"));
+    ShowTexts();
+    Place();
+}
+
+void AlertPopup::ShowRuleAlert(const AlertEvent& event) {
+    entry_ = event.entry;
+    rule_ = event.rule;
+    ruleEvent_ = event;
+    stop_->setText(QStringLiteral("不再提醒此项"));
+    ShowTexts();
+    Place();
+}
+
+void AlertPopup::Place() {
     const QRect around = mainWindow_ != nullptr && mainWindow_->isVisible()
                              ? mainWindow_->frameGeometry()
                              : QGuiApplication::primaryScreen()->availableGeometry();
@@ -64,15 +80,39 @@ void AlertPopup::ShowAlert(const std::string& entry) {
     SetOnTop(true);
 }
 
+void AlertPopup::ShowTexts() {
+    if (ruleEvent_) {
+        const QString stock = FromGbk(ShownName(ruleEvent_->code, ruleEvent_->name)) + u'(' +
+                              QString::fromStdString(ruleEvent_->code) + u')';
+        const AlertKindInfo* info = KindInfo(ruleEvent_->kind);
+        setWindowTitle(stock + u' ' +
+                       (info != nullptr ? QString::fromUtf8(info->caption) : QString()) +
+                       QStringLiteral("提醒"));
+        text_->setPlainText(stock + QStringLiteral(" \n") + FromGbk(AlertDetailText(*ruleEvent_)) +
+                            QStringLiteral("\n点击查看分时图了解详细信息"));
+        return;
+    }
+    FieldList fields;
+    fields.Split(entry_, '#');
+    const QString code = FromGbk(fields[0]);
+    const QString name = FromGbk(ShownName(fields[0], fields[1]));
+    setWindowTitle(name + u'(' + code + QStringLiteral(") 股价提醒"));
+    text_->setPlainText(
+        name + u'(' + code +
+        QStringLiteral(
+            ") \n当前股价己小于设定的最小值或大于设定的最大值\n点击查看分时图了解详细信息"));
+}
+
 void AlertPopup::BringToFront() {
     SetOnTop(true);
 }
 
 void AlertPopup::SetOnTop(bool onTop) {
-    // Changing the flag hides the window; show it again at once.
+    // Changing the flag hides the window; show it again at once (later, while
+    // the boss key keeps every window hidden).
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    show();
-    if (onTop) {
+    ShowOrHoldBack(this);
+    if (onTop && !ProgramWindowsHidden()) {
         raise();
         activateWindow();
     }

@@ -18,6 +18,7 @@ AlertPopups::AlertPopups(QWidget* mainWindow) : QObject(mainWindow), mainWindow_
 
 AlertPopups::~AlertPopups() {
     for (const QPointer<AlertPopup>& popup : popups_) delete popup.data();
+    for (const auto& [rule, popup] : rulePopups_) delete popup.data();
 }
 
 void AlertPopups::Raise(const std::string& entry) {
@@ -47,11 +48,24 @@ void AlertPopups::ShowPending() {
     }
 }
 
-AlertPopup* AlertPopups::NewPopup(const std::string& entry) {
+void AlertPopups::RaiseRule(const AlertEvent& event) {
+    QPointer<AlertPopup>& popup = rulePopups_[event.rule];
+    if (popup.isNull()) popup = MakePopup();
+    popup->ShowRuleAlert(event);
+}
+
+AlertPopup* AlertPopups::MakePopup() {
     auto* popup = new AlertPopup(mainWindow_);
-    connect(popup, &AlertPopup::Closed, this, &AlertPopups::PopupClosed);
     connect(popup, &AlertPopup::StopAlerts, this, &AlertPopups::StopAlerts);
+    connect(popup, &AlertPopup::StopRule, this, &AlertPopups::StopRule);
     connect(popup, &AlertPopup::OpenChart, this, &AlertPopups::OpenChart);
+    return popup;
+}
+
+AlertPopup* AlertPopups::NewPopup(const std::string& entry) {
+    AlertPopup* popup = MakePopup();
+    // Only an entry's own popup frees the entry's slots.
+    connect(popup, &AlertPopup::Closed, this, &AlertPopups::PopupClosed);
     popup->ShowAlert(entry);
     return popup;
 }

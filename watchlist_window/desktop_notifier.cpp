@@ -7,6 +7,7 @@
 #include <QVariantMap>
 
 #include "base/number_format.h"
+#include "quotes/shown_names.h"
 #include "ui_common/gbk_qstring.h"
 
 namespace {
@@ -27,10 +28,11 @@ DesktopNotifier::DesktopNotifier(QObject* parent) : QObject(parent) {
 void DesktopNotifier::Notify(const AlertEvent& event, bool sound) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
-    const QString stock = FromGbk(event.name) + u'(' + QString::fromStdString(event.code) + u')';
+    const QString stock = FromGbk(ShownName(event.code, event.name)) + u'(' +
+                          QString::fromStdString(event.code) + u')';
     const QString body = QStringLiteral("现价 ") +
                          QString::fromStdString(FormatFixed(event.price, 2)) +
-                         QStringLiteral("  ") + FromGbk(AlertLimitText(event.kind, event.limit));
+                         QStringLiteral("  ") + FromGbk(AlertLimitText(event));
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(2));
     hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));
@@ -41,7 +43,7 @@ void DesktopNotifier::Notify(const AlertEvent& event, bool sound) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     call << QStringLiteral("Quovix") << uint(0) << QStringLiteral("quovix")
-         << QString(stock + QStringLiteral(" 股价提醒")) << body
+         << stock + QStringLiteral(" 股价提醒") << body
          << QStringList{kOpenAction, QStringLiteral("打开分时图")} << hints << int(-1);
     // Asynchronous: a slow or missing service never holds the window.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);

@@ -24,11 +24,12 @@ private:
 };
 
 DiagnosticsPanel::DiagnosticsPanel(const StockDirectory& directory, QuoteManager& quotes,
-                                   QWidget* window)
+                                   QWidget* window, QuoteSourceChooser* sources)
     : QObject(window),
       directory_(directory),
       quotes_(quotes),
       window_(window),
+      sources_(sources),
       pollList_(new QListWidget(window)),
       status_(new QLineEdit(window)),
       log_(new QListWidget(window)),
@@ -98,8 +99,8 @@ void DiagnosticsPanel::StartSnapshot() {
     // A hundred requests one after the other: the window keeps answering
     // meanwhile, and the button waits for the end.
     snapshot_->setEnabled(false);
-    snapshotWorker_ =
-        std::make_unique<SnapshotWorker>(directory_, DefaultSnapshotSettings(), snapshotEnd_.get());
+    snapshotWorker_ = std::make_unique<SnapshotWorker>(
+        directory_, DefaultSnapshotSettings(sources_), snapshotEnd_.get());
     snapshotWorker_->Start();
 }
 

@@ -14,13 +14,16 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 class QuoteManager;
+class QuoteSourceChooser;
 class StockDirectory;
 
 class DiagnosticsPanel : public QObject {
     Q_OBJECT
 public:
-    // The controls are children of window.
-    DiagnosticsPanel(const StockDirectory& directory, QuoteManager& quotes, QWidget* window);
+    // The controls are children of window. The snapshot asks the quote
+    // service that sources names (none: the first); sources outlives the panel.
+    DiagnosticsPanel(const StockDirectory& directory, QuoteManager& quotes, QWidget* window,
+                     QuoteSourceChooser* sources = nullptr);
     ~DiagnosticsPanel() override;
 
     // Every control at x, y with width 0; the poll list only when shown.
@@ -46,6 +49,7 @@ private:
     const StockDirectory& directory_;
     QuoteManager& quotes_;
     QWidget* window_;
+    QuoteSourceChooser* const sources_;
     QListWidget* pollList_;
     QLineEdit* status_;
     QListWidget* log_;

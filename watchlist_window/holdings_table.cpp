@@ -2,6 +2,7 @@
 
 #include "base/gbk_text.h"
 #include "base/number_format.h"
+#include "quotes/shown_names.h"
 
 std::vector<std::string> HoldingsOrder(const PortfolioBook& book) {
     std::vector<std::string> held, closed;
@@ -18,14 +19,14 @@ CellLook LookOfHolding(const std::string& code, const std::string& name, const P
     CellLook look{"-", FigureColour::Black, CellAlign::Right};
     const auto money = [&](double value, bool known) {
         if (!known) return;
-        look.text = FormatFixed(value, 2);
+        look.text = RiseSign(value, 0) + FormatFixed(value, 2);
         look.colour = ColourAgainst(value, 0);
     };
     switch (column) {
         case kHoldingCode:
             return {code, FigureColour::Black, CellAlign::Left};
         case kHoldingName:
-            return {name, FigureColour::Black, CellAlign::Left};
+            return {ShownName(code, name), FigureColour::Black, CellAlign::Left};
         case kHoldingShares:
             look.text = closed ? Gbk("已清仓") : std::to_string(figures.shares);
             break;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
@@ -18,23 +19,33 @@
 #include "base/text_utils.h"
 #include "base/user_options.h"
 #include "detail_window/detail_opener.h"
+#include "quotes/figure_colour.h"
 #include "quotes/index_tickers.h"
+#include "quotes/quote_source_chooser.h"
+#include "quotes/stock_directory.h"
 #include "quotes/watch_entry.h"
 #include "ui_common/display_settings_dialog.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/main_force_signals.h"
 #include "ui_common/message_box.h"
+#include "ui_common/options_signals.h"
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/program_icon.h"
+#include "ui_common/program_look.h"
 #include "ui_common/quote_signals.h"
+#include "ui_common/quote_source_signals.h"
 #include "ui_common/screen_fit.h"
 #include "ui_common/shared_resources.h"
 #include "ui_common/tab_strip.h"
 #include "watchlist_window/alert_announcer.h"
+#include "watchlist_window/alert_center.h"
 #include "watchlist_window/alert_log_window.h"
+#include "watchlist_window/boss_key.h"
 #include "watchlist_window/diagnostics_panel.h"
 #include "watchlist_window/portfolio_panel.h"
+#include "watchlist_window/quote_source_label.h"
 #include "watchlist_window/stock_entry_form.h"
+#include "watchlist_window/ticker_window.h"
 #include "watchlist_window/tray_icon.h"
 #include "watchlist_window/watchlist_tab.h"
 
@@ -63,19 +74,36 @@ MainWindow::MainWindow(MainWindowParts parts, QWidget* parent)
         connect(tray_, &TrayIcon::AlertLogRequested, this, &MainWindow::ShowAlertLog);
         connect(tray_, &TrayIcon::ExitRequested, this, &MainWindow::RequestExit);
     }
-    ShowPriceSource(false);
+    ApplyProgramLook();
+    bossKey_ = new BossKey(this);
+    if (tray_ != nullptr) {
+        connect(tray_, &TrayIcon::HideAllRequested, bossKey_, &BossKey::Toggle);
+        connect(bossKey_, &BossKey::HiddenChanged, tray_, &TrayIcon::ShowWindowsHidden);
+        connect(tray_, &TrayIcon::DiscreetRequested, this, &ChooseDiscreetLook);
+        connect(&OptionsSignals::Instance(), &OptionsSignals::LookChanged, tray_,
+                [this] { tray_->ShowDiscreet(DiscreetLook()); });
+        tray_->ShowDiscreet(DiscreetLook());
+    }
+    ShowPriceSource({});
     CreateControls();
     PlaceWindow();
     LayOut();
 
     watchlist_->LoadAndFollow();
+    alertCenter_->Attach(watchlist_->Alerts());
     portfolio_->Open();
     auto* quoteSignals = new QuoteSignals(parts_.quotes, this);
     connect(quoteSignals, &QuoteSignals::QuoteStored, this, &MainWindow::ApplyQuote);
     connect(quoteSignals, &QuoteSignals::PollStatus, diagnostics_,
             &DiagnosticsPanel::ShowPollStatus);
-    connect(quoteSignals, &QuoteSignals::PriceSource, this, &MainWindow::ShowPriceSource);
+    connect(quoteSignals, &QuoteSignals::PriceSourceChanged, this, &MainWindow::ShowPriceSource);
     connect(quoteSignals, &QuoteSignals::PollCycleEnded, this, &MainWindow::ShowPollCycle);
+    AttachTicker(*quoteSignals);
+    if (parts_.figures != nullptr) {
+        auto* figureSignals = new DayFiguresSignals(*parts_.figures, this);
+        connect(figureSignals, &DayFiguresSignals::FiguresChanged, watchlist_,
+                &WatchlistTab::ShowFigures);
+    }
     if (parts_.feedSignals != nullptr) {
         connect(parts_.feedSignals, &MainForceSignals::CycleEnded, watchlist_,
                 &WatchlistTab::FillMainForceColumn);
@@ -94,11 +122,16 @@ void MainWindow::CreateControls() {
     tabs_->AddItem(254, 0, 354, 22, QStringLiteral("提建议"));
     tabs_->AddItem(357, 0, 437, 22, QStringLiteral("提醒记录"));
     tabs_->AddItem(440, 0, 500, 22, QStringLiteral("持仓"));
+    tabs_->AddItem(503, 0, 583, 22, QStringLiteral("提醒管理"));
     tabs_->SelectItem(kTabWatchlist);
     connect(tabs_, &TabStrip::Clicked, this, &MainWindow::TabClicked);
 
     announcer_ = new AlertAnnouncer(GetProgramFolder(), this);
-    watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, *announcer_, this);
+    CreateAlertCenter();
+    watchlist_ = new WatchlistTab(parts_.directory, parts_.quotes, *alertCenter_, this);
+    watchlist_->SetRulesOpener([this](const std::string& code, QWidget* parent) {
+        alertCenter_->ManageStock(code, parent);
+    });
     connect(watchlist_, &WatchlistTab::OpenRequested, this, &MainWindow::OpenDetailWindow);
     connect(watchlist_, &WatchlistTab::KlineRequested, this, [this](const std::string& entry) {
         parts_.detailWindows.OpenKlineWindow(entry, nullptr);
@@ -129,8 +162,12 @@ void MainWindow::CreateControls() {
     pollState_ = new QLabel(this);
     pollState_->setObjectName(QStringLiteral("pollState"));
     pollState_->setFont(ListFont());
+    if (parts_.sources != nullptr) {
+        quoteSource_ = new QuoteSourceLabel(*parts_.sources, GetProgramFolder(), this);
+        connect(quoteSource_, &QuoteSourceLabel::Logged, announcer_, &AlertAnnouncer::Logged);
+    }
 
-    diagnostics_ = new DiagnosticsPanel(parts_.directory, parts_.quotes, this);
+    diagnostics_ = new DiagnosticsPanel(parts_.directory, parts_.quotes, this, parts_.sources);
     connect(watchlist_, &WatchlistTab::PollListChanged, diagnostics_,
             &DiagnosticsPanel::RefreshPollList);
     connect(diagnostics_, &DiagnosticsPanel::ReloadRequested, watchlist_, &WatchlistTab::Reload);
@@ -138,6 +175,24 @@ void MainWindow::CreateControls() {
             &MainWindow::AnalysisRequested);
     connect(diagnostics_, &DiagnosticsPanel::MonitoringLoadRequested, this,
             &MainWindow::MonitoringLoadRequested);
+}
+
+// The alert settings between the watchlist's engine and the announcer; the
+// pause also in the tray's menu.
+void MainWindow::CreateAlertCenter() {
+    const StockDirectory& directory = parts_.directory;
+    alertCenter_ = new AlertCenter(
+        *announcer_,
+        [&directory](const std::string& code) {
+            const DirectoryEntry* entry = directory.Find(code);
+            return entry != nullptr && entry->code == code ? entry->name : std::string();
+        },
+        [this] { return watchlist_->Stocks(); }, this);
+    connect(announcer_, &AlertAnnouncer::StopRule, alertCenter_,
+            [this](int rule) { alertCenter_->SetEnabled(rule, false); });
+    if (tray_ == nullptr) return;
+    connect(tray_, &TrayIcon::PauseToggled, alertCenter_, &AlertCenter::SetPaused);
+    connect(alertCenter_, &AlertCenter::PausedChanged, tray_, &TrayIcon::ShowPaused);
 }
 
 void MainWindow::PlaceWindow() {
@@ -162,7 +217,10 @@ void MainWindow::LayOut() {
     // The freshness label has the room its text needs at the right; the
     // tickers keep their 220 pixels while they fit beside it, and share what
     // is left in a narrower window.
-    const int stateLeft = std::max(l + 3, (r - 3) - pollState_->sizeHint().width());
+    const int pollLeft = std::max(l + 3, (r - 3) - pollState_->sizeHint().width());
+    const int stateLeft = quoteSource_ == nullptr
+                              ? pollLeft
+                              : std::max(l + 3, pollLeft - 8 - quoteSource_->sizeHint().width());
     const int tickerWidth = std::clamp((stateLeft - (l + 3)) / 3 - 10, 0, 220);
     for (std::size_t i = 0; i < tickers_.size(); ++i) {
         tickers_[i]->setGeometry(l + 3 + static_cast<int>(i) * (tickerWidth + 10), (b - 3) - 22,
@@ -172,7 +230,9 @@ void MainWindow::LayOut() {
     const int tickersEnd = l + 3 + static_cast<int>(tickers_.size()) * (tickerWidth + 10);
     portfolio_->LayOut({l + 3, t + 33, inner, listBottom - (t + 33)}, tab == kTabHoldings,
                        {tickersEnd, (b - 3) - 22, std::max(0, stateLeft - tickersEnd), 22});
-    pollState_->setGeometry(stateLeft, (b - 3) - 22, (r - 3) - stateLeft, 22);
+    pollState_->setGeometry(pollLeft, (b - 3) - 22, (r - 3) - pollLeft, 22);
+    if (quoteSource_ != nullptr)
+        quoteSource_->setGeometry(stateLeft, (b - 3) - 22, pollLeft - stateLeft, 22);
     diagnostics_->LayOut(l + 503, t + 58, watchlistTab);
     if (hall_ != nullptr) {
         hall_->setGeometry(l + 3, t + 33, inner, listBottom - (t + 33));
@@ -205,8 +265,11 @@ void MainWindow::ChooseTab(int item) {
         case kTabSettings: {
             const int interval = ReadUserOptions().pollSeconds;
             DisplaySettingsDialog dialog(this);
-            if (dialog.exec() == QDialog::Accepted && ReadUserOptions().pollSeconds != interval)
-                StartPoll();
+            if (dialog.exec() != QDialog::Accepted) break;
+            alertCenter_->ReloadPause();
+            if (parts_.sources != nullptr) parts_.sources->SetTakeOver(ReadQuoteTakeOver());
+            if (ReadUserOptions().pollSeconds != interval) StartPoll();
+            Q_EMIT OptionsChanged();
             break;
         }
         case kTabAlertLog:
@@ -215,6 +278,9 @@ void MainWindow::ChooseTab(int item) {
         case kTabHoldings:
             tabs_->SelectItem(kTabHoldings);
             LayOut();
+            break;
+        case kTabAlertRules:
+            alertCenter_->ShowManager();
             break;
         case kTabSuggestion: {
             const std::string page = ServiceSetting(kSuggestionPageKey);
@@ -254,6 +320,7 @@ void MainWindow::OpenDetailWindow(const std::string& key) {
 }
 
 void MainWindow::ShowFromTray() {
+    bossKey_->Restore();
     showNormal();
     raise();
     activateWindow();
@@ -315,11 +382,45 @@ void MainWindow::ApplyQuote(const std::string& code, const StockQuote& quote) {
     portfolio_->ApplyQuote(code, quote);
 }
 
-// Simulated prices say so where the user looks: the caption and the tray.
-void MainWindow::ShowPriceSource(bool simulated) {
-    const QString mark = simulated ? QStringLiteral(" - 模拟行情") : QString();
+// Simulated prices say so where the user looks: the caption and the tray; a
+// replayed day says which day it is.
+void MainWindow::ShowPriceSource(const PriceSource& source) {
+    QString mark;
+    if (!source.replayDate.empty())
+        mark = QStringLiteral(" - 回放 ") + QString::fromStdString(source.replayDate);
+    else if (source.simulated)
+        mark = QStringLiteral(" - 模拟行情");
     setWindowTitle(QStringLiteral("Quovix(主窗口)") + mark);
     if (tray_ != nullptr) tray_->ShowMark(mark);
+}
+
+void MainWindow::AttachTicker(QuoteSignals& quoteSignals) {
+    ticker_ = std::make_unique<TickerWindow>(parts_.quotes, parts_.detailWindows);
+    TickerWindow* ticker = ticker_.get();
+    connect(&quoteSignals, &QuoteSignals::QuoteStored, ticker, &TickerWindow::ApplyQuote);
+    connect(watchlist_, &WatchlistTab::PollListChanged, ticker, &TickerWindow::KeepPolledCodes);
+    connect(watchlist_, &WatchlistTab::MenuOpening, this,
+            [ticker](QMenu* menu, const std::string& code) {
+                menu->addSeparator();
+                QAction* shown = menu->addAction(QStringLiteral("显示在小窗"), ticker,
+                                                 [ticker, code] { ticker->ToggleCode(code); });
+                shown->setCheckable(true);
+                shown->setChecked(ticker->Shows(code));
+                shown->setEnabled(!code.empty());
+                QAction* through = menu->addAction(QStringLiteral("小窗点击穿透"), ticker,
+                                                   &TickerWindow::SetClickThrough);
+                through->setCheckable(true);
+                through->setChecked(ticker->ClickThrough());
+            });
+    if (tray_ == nullptr) return;
+    const auto showState = [this, ticker] {
+        tray_->ShowTicker(ticker->IsOpen(), ticker->ClickThrough());
+    };
+    connect(tray_, &TrayIcon::TickerRequested, ticker, &TickerWindow::SetOpen);
+    connect(tray_, &TrayIcon::TickerClickThroughRequested, ticker, &TickerWindow::SetClickThrough);
+    connect(ticker, &TickerWindow::OpenChanged, this, showState);
+    connect(ticker, &TickerWindow::ClickThroughChanged, this, showState);
+    showState();
 }
 
 void MainWindow::ShowAlertLog() {
@@ -334,6 +435,8 @@ void MainWindow::StartPoll() {
     QuotePollSettings settings;
     settings.interval =
         QuotePollSettings::IntervalOr(std::chrono::seconds(ReadUserOptions().pollSeconds));
+    settings.sources = parts_.sources;
+    settings.figures = parts_.figures;
     poll_ = std::make_unique<QuotePoll>(parts_.quotes, settings);
     poll_->Start();
 }

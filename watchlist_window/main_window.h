@@ -10,9 +10,13 @@
 
 #include "quotes/poll_freshness.h"
 #include "quotes/quote_poll.h"
+#include "quotes/simulated_market.h"
 
 class AlertAnnouncer;
+class AlertCenter;
 class AlertLogWindow;
+class BossKey;
+class DayFiguresBook;
 class DetailWindowService;
 class DiagnosticsPanel;
 class MainForceSignals;
@@ -21,9 +25,13 @@ class PortfolioPanel;
 class QLabel;
 class QLineEdit;
 class QuoteManager;
+class QuoteSignals;
+class QuoteSourceChooser;
+class QuoteSourceLabel;
 class StockDirectory;
 class StockQuote;
 class TabStrip;
+class TickerWindow;
 class TrayIcon;
 class WatchlistTab;
 
@@ -37,6 +45,11 @@ struct MainWindowParts {
     // Makes the stock hall the first time its tab is chosen (none: the tab
     // stays inert).
     std::function<QWidget*(QWidget* parent)> makeStockHall;
+    // Which quote service the poll and the snapshot ask (none: the first
+    // alone), and the followed stocks' figures beyond their quotes (none: not
+    // kept).
+    QuoteSourceChooser* sources = nullptr;
+    DayFiguresBook* figures = nullptr;
 };
 
 class MainWindow : public QWidget {
@@ -48,6 +61,7 @@ public:
     static constexpr int kTabSuggestion = 3;
     static constexpr int kTabAlertLog = 4;
     static constexpr int kTabHoldings = 5;
+    static constexpr int kTabAlertRules = 6;
 
     // Loads the watchlist, follows its codes and starts the quote poll, which
     // it owns.
@@ -74,6 +88,8 @@ Q_SIGNALS:
     void MonitoringLoadRequested(bool today, const QString& date);
     // The window really closed ("退出程序"): the program ends.
     void Finished();
+    // "参数设置" was confirmed: the options of data/quovix.ini may have changed.
+    void OptionsChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,6 +99,7 @@ protected:
 
 private:
     void CreateControls();
+    void CreateAlertCenter();
     void PlaceWindow();
     void LayOut();
     void TabClicked();
@@ -94,8 +111,9 @@ private:
     void ShowAlertLog();
     // Starts the quote poll anew with the interval of the user's options.
     void StartPoll();
-    void ShowPriceSource(bool simulated);
+    void ShowPriceSource(const PriceSource& source);
     void ShowPollCycle(const PollCycle& cycle);
+    void AttachTicker(QuoteSignals& quoteSignals);
 
     MainWindowParts parts_;
     bool exiting_ = false;
@@ -108,9 +126,15 @@ private:
     // How current the prices are: their time, "休市", or greyed when stale.
     QLabel* pollState_ = nullptr;
     PollFreshness freshness_;
+    // Where the prices come from, left of pollState_ (none without sources).
+    QuoteSourceLabel* quoteSource_ = nullptr;
     TrayIcon* tray_ = nullptr;
     AlertAnnouncer* announcer_ = nullptr;
+    AlertCenter* alertCenter_ = nullptr;
     AlertLogWindow* alertLog_ = nullptr;
+    BossKey* bossKey_ = nullptr;
+    // A window of its own, on top of the others.
+    std::unique_ptr<TickerWindow> ticker_;
     QWidget* hall_ = nullptr;
     DiagnosticsPanel* diagnostics_ = nullptr;
     PortfolioPanel* portfolio_ = nullptr;

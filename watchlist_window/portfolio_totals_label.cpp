@@ -36,11 +36,12 @@ void PortfolioTotalsLabel::Show(const PortfolioTotals& totals) {
     QString html;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         // The market value is no gain: it stays black.
-        const QColor colour =
-            QuoteColour(i == 0 ? FigureColour::Black : ColourAgainst(parts[i].second, 0));
+        const double value = parts[i].second;
+        const QColor colour = QuoteColour(i == 0 ? FigureColour::Black : ColourAgainst(value, 0));
+        const std::string sign = i == 0 ? std::string() : RiseSign(value, 0);
         html += QStringLiteral("%1%2:<span style=\"color:%3\">%4</span>")
                     .arg(i == 0 ? QString() : QStringLiteral("&nbsp;&nbsp;"), parts[i].first,
-                         colour.name(), QString::fromStdString(FormatFixed(parts[i].second, 2)));
+                         colour.name(), QString::fromStdString(sign + FormatFixed(value, 2)));
     }
     setText(html);
 }

@@ -11,6 +11,9 @@
 #include "base/field_list.h"
 #include "base/number_format.h"
 #include "base/text_utils.h"
+#include "quotes/shown_names.h"
+#include "quotes/stock_code.h"
+#include "quotes/watch_entry.h"
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/message_box.h"
 #include "ui_common/shared_resources.h"
@@ -29,7 +32,7 @@ QString FormatChangeLimit(double limit) {
 
 StockEditDialog::StockEditDialog(StockEditMode mode, const std::string& input,
                                  const StockDirectory& directory, ChangeLimits change,
-                                 QWidget* parent)
+                                 QWidget* parent, AlertRulesOpener rules)
     : QDialog(parent), directory_(directory), change_(change) {
     setWindowTitle(QStringLiteral("增加股票"));
     UseDialogBackground(this);
@@ -43,6 +46,10 @@ StockEditDialog::StockEditDialog(StockEditMode mode, const std::string& input,
     readOnly.setColor(QPalette::Base, kDialogColour);
     name_->setPalette(readOnly);
     name_->setFocusPolicy(Qt::NoFocus);
+    alias_ = new QLineEdit(this);
+    alias_->setObjectName(QStringLiteral("alias"));
+    alias_->setMaxLength(static_cast<int>(StockAliases::kMaxBytes / 2));
+    alias_->setPlaceholderText(QStringLiteral("可不填"));
     lower_ = new QLineEdit(this);
     lower_->setObjectName(QStringLiteral("lower"));
     upper_ = new QLineEdit(this);
@@ -85,8 +92,23 @@ StockEditDialog::StockEditDialog(StockEditMode mode, const std::string& input,
     fields->addWidget(code_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("股票名称:"), this), 1, 0);
     fields->addWidget(name_, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("简称(低调显示时用):"), this), 2, 0);
+    fields->addWidget(alias_, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(note, 1);
+    if (rules) {
+        // Volume ratio, speed, main-force net and the daily limit: a list of their own.
+        auto* more = new QPushButton(QStringLiteral("其他提醒..."), this);
+        more->setObjectName(QStringLiteral("moreAlerts"));
+        connect(more, &QPushButton::clicked, this, [this, rules] {
+            std::string code;
+            if (CodeToOpen(ToGbk(code_->text()), code) && IsWellFormedStockCode(code))
+                rules(code, this);
+            else
+                ShowMessage(this, QStringLiteral("Quovix"), kCodeMessage);
+        });
+        buttons->addWidget(more);
+    }
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
@@ -103,10 +125,12 @@ StockEditDialog::StockEditDialog(StockEditMode mode, const std::string& input,
         name_->setText(FromGbk(entry[1]));
         lower_->setText(FromGbk(entry[2]));
         upper_->setText(FromGbk(entry[3]));
+        alias_->setText(FromGbk(ProgramAliases().Of(entry[0])));
     } else {
         code_->setText(FromGbk(PrefillCode(input)));
         lower_->setText(QStringLiteral("0"));
         upper_->setText(QStringLiteral("0"));
+        alias_->setText(FromGbk(ProgramAliases().Of(ToStockCode(input))));
     }
 }
 
@@ -128,13 +152,14 @@ void StockEditDialog::Confirm() {
     }
     result_ = entry;
     change_ = {ParseDouble(ToGbk(rise_->text())), ParseDouble(ToGbk(fall_->text()))};
+    ProgramAliases().Set(EntryCode(entry), ToGbk(alias_->text()));
     accept();
 }
 
 std::optional<StockEdit> RunStockEditDialog(StockEditMode mode, const std::string& input,
                                             const StockDirectory& directory, ChangeLimits change,
-                                            QWidget* parent) {
-    StockEditDialog dialog(mode, input, directory, change, parent);
+                                            QWidget* parent, AlertRulesOpener rules) {
+    StockEditDialog dialog(mode, input, directory, change, parent, std::move(rules));
     dialog.exec();
     if (dialog.Result().empty()) return std::nullopt;
     return StockEdit{dialog.Result(), dialog.Change()};

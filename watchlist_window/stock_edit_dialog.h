@@ -1,8 +1,10 @@
 #pragma once
 // "增加股票" / "修改参数": a stock code, its name and the two alert limits,
-// turned into a watchlist entry; and the alerts on the day's change, which
-// live beside the watchlist file.
+// turned into a watchlist entry; and the alerts on the day's change and the
+// stock's alias for the discreet look, which live beside the watchlist file
+// (the alias is kept by the dialog itself, in ProgramAliases).
 #include <QDialog>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,11 +17,16 @@ class StockDirectory;
 // prefill (may be empty).
 enum class StockEditMode { kAdd, kModify };
 
+// Opens the other alerts of a code (提醒管理 for one stock), over parent.
+using AlertRulesOpener = std::function<void(const std::string& code, QWidget* parent)>;
+
 class StockEditDialog : public QDialog {
     Q_OBJECT
 public:
+    // rules: what "其他提醒..." opens (none: no such button).
     StockEditDialog(StockEditMode mode, const std::string& input, const StockDirectory& directory,
-                    ChangeLimits change = {}, QWidget* parent = nullptr);
+                    ChangeLimits change = {}, QWidget* parent = nullptr,
+                    AlertRulesOpener rules = {});
 
     // The entry made by "确定"; empty until then, and after "取消".
     const std::string& Result() const { return result_; }
@@ -33,6 +40,7 @@ private:
     const StockDirectory& directory_;
     QLineEdit* code_;
     QLineEdit* name_;
+    QLineEdit* alias_;
     QLineEdit* lower_;
     QLineEdit* upper_;
     QLineEdit* rise_;
@@ -49,4 +57,4 @@ struct StockEdit {
 // Runs the dialog modally; nothing when cancelled.
 std::optional<StockEdit> RunStockEditDialog(StockEditMode mode, const std::string& input,
                                             const StockDirectory& directory, ChangeLimits change,
-                                            QWidget* parent);
+                                            QWidget* parent, AlertRulesOpener rules = {});

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "base/gbk_text.h"
 #include "base/line_reader.h"
 #include "base/settings_keys.h"
+#include "quote_list/feed_alerts.h"
+#include "quote_list/figure_columns.h"
 #include "quote_list/holding_columns.h"
 #include "quote_list/main_force_column.h"
 #include "quote_list/quote_list_ctrl.h"
@@ -27,6 +30,7 @@
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/shared_resources.h"
 #include "watchlist_window/stock_edit_dialog.h"
+#include "watchlist_window/watch_groups_view.h"
 
 namespace {
 
@@ -73,18 +77,24 @@ WatchlistTab::WatchlistTab(StockDirectory& directory, QuoteManager& quotes, Aler
         commands_[i] = new OwnerDrawButton(captions[i], window);
         connect(commands_[i], &QPushButton::clicked, this, actions[i]);
     }
+    groups_ = new WatchGroupsView(list_, watchlist_, window);
+    connect(this, &WatchlistTab::MenuOpening, groups_, &WatchGroupsView::AddMenuEntries);
 }
 
 void WatchlistTab::LoadAndFollow() {
     changes_.Load();
     watchlist_.LoadWatchlist();
     list_->Model().RowsReset();
-    if (watchlist_.FollowRows() > 0) TellSlotsFull();
+    groups_->Load();
+    // Told once the window is up and polling: a box here would hold the
+    // start until the user answers it.
+    if (watchlist_.FollowRows() > 0) QTimer::singleShot(0, this, [this] { TellSlotsFull(); });
 }
 
 void WatchlistTab::Reload() {
     watchlist_.LoadWatchlist();
     list_->Model().RowsReset();
+    groups_->RowsChanged();
 }
 
 void WatchlistTab::LayOut(int left, int y, int width, int listTop, int listBottom, bool shown) {
@@ -95,6 +105,7 @@ void WatchlistTab::LayOut(int left, int y, int width, int listTop, int listBotto
     }
     list_->setGeometry(left, listTop, width, listBottom - listTop);
     list_->setVisible(shown);
+    groups_->LayOut(left, listTop, width, shown);
 }
 
 void WatchlistTab::AddToWatchlist() {
@@ -107,13 +118,15 @@ void WatchlistTab::AddToWatchlist() {
 }
 
 void WatchlistTab::AddStock(const std::string& code) {
-    const std::optional<StockEdit> edit = RunStockEditDialog(
-        StockEditMode::kAdd, code, directory_, changes_.Of(ToStockCode(code)), window_);
+    const std::optional<StockEdit> edit =
+        RunStockEditDialog(StockEditMode::kAdd, code, directory_, changes_.Of(ToStockCode(code)),
+                           window_, rulesOpener_);
     if (!edit) return;
     changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
     const Watchlist::AddedRow added = watchlist_.AddEntry(edit->entry);
     list_->Model().RowsReset();
-    list_->SelectRow(added.row);
+    groups_->StockAdded(EntryCode(edit->entry));
+    list_->SelectTableRow(added.row);
     if (added.slotsFull) TellSlotsFull();
 }
 
@@ -122,7 +135,7 @@ void WatchlistTab::TellSlotsFull() {
 }
 
 void WatchlistTab::ModifySelected() {
-    const int row = list_->SelectedRow();
+    const int row = list_->SelectedTableRow();
     if (row < 0) {
         ShowMessage(window_, QStringLiteral("Quovix"), QStringLiteral("请选择股票"));
         return;
@@ -130,21 +143,27 @@ void WatchlistTab::ModifySelected() {
     const std::string& current = watchlist_.Rows().Text(row, kColName);
     const std::optional<StockEdit> edit =
         RunStockEditDialog(StockEditMode::kModify, current, directory_,
-                           changes_.Of(GbkAsciiLower(EntryCode(current))), window_);
+                           changes_.Of(GbkAsciiLower(EntryCode(current))), window_, rulesOpener_);
+    const std::string code = EntryCode(current);
     if (!edit || !watchlist_.ModifyEntry(row, edit->entry)) return;
     changes_.Set(GbkAsciiLower(EntryCode(edit->entry)), edit->change);
     list_->Model().CellsChanged({row}, kColCode, kColName);
+    groups_->CodeChanged(code, EntryCode(edit->entry));
 }
 
 void WatchlistTab::DeleteSelected() {
+    if (groups_->RemoveSelected()) return;
     const int row = list_->SelectedRow();
     if (row < 0) return;
+    const std::string code = watchlist_.Rows().Text(row, kColCode);
     watchlist_.DeleteRow(row);
     list_->Model().RowsReset();
+    groups_->StockDeleted(code);
     Q_EMIT PollListChanged();
 }
 
 void WatchlistTab::MoveSelected(bool up) {
+    if (groups_->MoveSelected(up)) return;
     const int row = list_->SelectedRow();
     if (row < 0) return;
     const int moved = up ? watchlist_.MoveUp(row) : watchlist_.MoveDown(row);
@@ -154,7 +173,7 @@ void WatchlistTab::MoveSelected(bool up) {
 }
 
 void WatchlistTab::OpenSelected() {
-    const int row = list_->SelectedRow();
+    const int row = list_->SelectedTableRow();
     if (row < 0) {
         ShowMessage(window_, QStringLiteral("Quovix"), QStringLiteral("请选择股票"));
         return;
@@ -175,6 +194,19 @@ void WatchlistTab::FillMainForceColumn(bool downloaded) {
     if (!downloaded) return;
     list_->Model().CellsChanged(UpdateMainForceColumn(watchlist_.Rows(), directory_), kColMainForce,
                                 kColMainForce);
+    ApplyFeedAlerts(watchlist_.Rows(), alerts_);
+}
+
+std::vector<std::pair<std::string, std::string>> WatchlistTab::Stocks() const {
+    std::vector<std::pair<std::string, std::string>> stocks;
+    std::set<std::string> seen;
+    const QuoteRowTable& rows = watchlist_.Rows();
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        const std::string code = GbkAsciiLower(rows.Text(row, kColCode));
+        if (code.size() == 8 && seen.insert(code).second)
+            stocks.push_back({code, EntryName(rows.Text(row, kColName))});
+    }
+    return stocks;
 }
 
 void WatchlistTab::ShowHoldings(const PortfolioBook& book, const std::string& code) {
@@ -183,10 +215,17 @@ void WatchlistTab::ShowHoldings(const PortfolioBook& book, const std::string& co
                                 rows.BaseColumnCount(), rows.ColumnCount() - 1);
 }
 
+void WatchlistTab::ShowFigures(const std::string& code, const DayFigures& figures) {
+    const QuoteRowTable& rows = watchlist_.Rows();
+    list_->Model().CellsChanged(UpdateFigureColumns(watchlist_.Rows(), code, figures),
+                                rows.BaseColumnCount(), rows.ColumnCount() - 1);
+}
+
 void WatchlistTab::ShowContextMenu(const QPoint& at) {
     QMenu menu(list_);
-    if (const int row = list_->indexAt(at).row(); row >= 0) {
-        list_->SelectRow(row);
+    const int row = list_->Model().TableRow(list_->indexAt(at).row());
+    if (row >= 0) {
+        list_->SelectTableRow(row);
         const std::string code = watchlist_.Rows().Text(row, kColCode);
         const std::string entry = watchlist_.Rows().Text(row, kColName);
         menu.addAction(QStringLiteral("记一笔交易..."), this,
@@ -207,6 +246,7 @@ void WatchlistTab::ShowContextMenu(const QPoint& at) {
                                          QStringLiteral("文本文件 (*.txt *.csv);;所有文件 (*)"));
         if (!path.isEmpty()) ImportFrom(path);
     });
+    Q_EMIT MenuOpening(&menu, row < 0 ? std::string() : watchlist_.Rows().Text(row, kColCode));
     menu.exec(list_->viewport()->mapToGlobal(at));
 }
 
@@ -234,6 +274,7 @@ void WatchlistTab::ImportFrom(const QString& path) {
     for (const std::string& entry : imported.entries)
         slotsFull = watchlist_.AddEntry(entry).slotsFull || slotsFull;
     list_->Model().RowsReset();
+    groups_->RowsChanged();
     QString report = QStringLiteral("导入 %1 只股票").arg(imported.entries.size());
     if (slotsFull) report += QStringLiteral("\n") + FromGbk(SlotsFullMessage());
     for (const SkippedImport& skipped : imported.skipped) {

@@ -6,18 +6,24 @@
 // window, which places them.
 #include <QObject>
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "quote_list/watchlist.h"
 #include "quotes/alert_engine.h"
 #include "quotes/change_alerts.h"
 
+struct DayFigures;
 class PortfolioBook;
 class OwnerDrawButton;
+class QMenu;
 class QPoint;
 class QWidget;
 class QuoteListCtrl;
 class QuoteManager;
+class WatchGroupsView;
 class StockDirectory;
 class StockQuote;
 
@@ -43,8 +49,19 @@ public:
     void FillMainForceColumn(bool downloaded);
     // The holdings columns of the rows of code (every row for "").
     void ShowHoldings(const PortfolioBook& book, const std::string& code);
+    // The day's figures of code in its rows.
+    void ShowFigures(const std::string& code, const DayFigures& figures);
     // An alert popup's "不再提醒该股票": the entry's row keeps code and name.
     void StopAlerts(const std::string& entry);
+
+    // The engine of the rows' alerts, for the alert settings.
+    AlertEngine& Alerts() { return alerts_; }
+    // The watched stocks, each once: code and GBK name.
+    std::vector<std::pair<std::string, std::string>> Stocks() const;
+    // What the add/modify dialog's "其他提醒..." opens for a code.
+    void SetRulesOpener(std::function<void(const std::string& code, QWidget* parent)> opener) {
+        rulesOpener_ = std::move(opener);
+    }
 
     // The watchlist to and from a text file (UTF-8 out; UTF-8 or GBK in); what
     // an import skipped, and why, is shown in a message.
@@ -60,6 +77,9 @@ Q_SIGNALS:
     void PollListChanged();
     // "记一笔交易" of the list's menu, for the row's code.
     void TradeRequested(const std::string& code);
+    // The list's context menu is about to open on the row of code (empty: on
+    // no row): others add their entries.
+    void MenuOpening(QMenu* menu, const std::string& code);
 
 private:
     void AddToWatchlist();
@@ -79,4 +99,6 @@ private:
     AlertEngine alerts_;
     QuoteListCtrl* list_;
     std::array<OwnerDrawButton*, 6> commands_{};
+    WatchGroupsView* groups_ = nullptr;
+    std::function<void(const std::string&, QWidget*)> rulesOpener_;
 };

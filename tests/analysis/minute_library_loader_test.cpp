@@ -12,8 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/monitoring_files.h"
+#include "analysis/day_range.h"
 #include "analysis/shared_minute_library.h"
+#include "recording/monitoring_files.h"
 #include "tests/analysis/analysis_fixtures.h"
 #include "tests/support/wait.h"
 
@@ -30,9 +31,14 @@ public:
         changed_.notify_all();
         changed_.wait(lock, [this] { return !holding_; });
     }
-    void MinuteLoadEnded(const std::string& loadedCount) override {
+    void MinuteDayLoaded(const std::string& date, const std::string& loadedCount) override {
         std::lock_guard lock(lock_);
-        finished_.push_back(loadedCount);
+        days_.push_back(date + " " + loadedCount);
+    }
+    void MinuteLoadEnded() override {
+        std::lock_guard lock(lock_);
+        finished_.push_back(days_);
+        days_.clear();
         changed_.notify_all();
     }
 
@@ -57,7 +63,8 @@ public:
         std::lock_guard lock(lock_);
         return files_;
     }
-    std::vector<std::string> Finished() {
+    // Per load ended, its days as "date count".
+    std::vector<std::vector<std::string>> Finished() {
         std::lock_guard lock(lock_);
         return finished_;
     }
@@ -66,7 +73,8 @@ private:
     std::mutex lock_;
     std::condition_variable changed_;
     bool holding_ = false;
-    std::vector<std::string> files_, finished_;
+    std::vector<std::string> files_, days_;
+    std::vector<std::vector<std::string>> finished_;
 };
 
 class MinuteLibraryLoaderTest : public ::testing::Test {
@@ -84,7 +92,13 @@ protected:
         folder_.Write("gpdata3/股票监测列表_20261217_1.txt", "");
     }
 
-    MinuteLoadSettings Day() const { return {MonitoringPathPrefix(folder_.Path(), "20261216")}; }
+    MinuteLoadSettings Days(const std::vector<std::string>& dates) const {
+        MinuteLoadSettings settings;
+        for (const std::string& date : dates)
+            settings.days.push_back({date, MonitoringPathPrefix(folder_.Path(), date)});
+        return settings;
+    }
+    MinuteLoadSettings Day() const { return Days({"20261216"}); }
 
     TempFolder folder_;
     StockDirectory directory_;
@@ -109,20 +123,53 @@ TEST_F(MinuteLibraryLoaderTest, ReadsTheDaysFilesInNameOrderAndPutsTheLibraryInP
     EXPECT_EQ(listener_.Files(),
               (std::vector<std::string>{folder_ / "gpdata3/股票监测列表_20261216_1.txt",
                                         folder_ / "gpdata3/股票监测列表_20261216_2.txt"}));
-    EXPECT_EQ(listener_.Finished(), std::vector<std::string>{Gbk("加载股票数:3")});
+    EXPECT_EQ(listener_.Finished(),
+              std::vector<std::vector<std::string>>{{"20261216 " + Gbk("加载股票数:3")}});
     EXPECT_FALSE(loader.Loading());
     EXPECT_EQ(target_.Current()->LoadedCount(), Gbk("加载股票数:3"));
     EXPECT_FALSE(before->Ready());  // a reader's copy stays as it was
 
     // A day without files gives an empty library all the same.
     const auto first = target_.Current();
-    MinuteLibraryLoader next(directory_, target_,
-                             {MonitoringPathPrefix(folder_.Path(), "20261218")}, nullptr);
+    MinuteLibraryLoader next(directory_, target_, Days({"20261218"}), nullptr);
     next.Start();
     ASSERT_TRUE(Eventually([&] { return !next.Loading(); }));
     EXPECT_TRUE(target_.Current()->Ready());
     EXPECT_EQ(target_.Current()->LoadedCount(), Gbk("加载股票数:0"));
     EXPECT_EQ(first->LoadedCount(), Gbk("加载股票数:3"));
+}
+
+TEST_F(MinuteLibraryLoaderTest, ARangeLoadsEachDayWithFilesIntoALibraryOfItsOwn) {
+    MinuteLibraryLoader loader(directory_, target_, Days({"20261215", "20261216", "20261217"}),
+                               &listener_);
+    loader.Start();
+    ASSERT_TRUE(listener_.WaitForFinish(1));
+    EXPECT_EQ(listener_.Finished().front(),
+              (std::vector<std::string>{"20261216 " + Gbk("加载股票数:3"),
+                                        "20261217 " + Gbk("加载股票数:0")}));
+    const std::vector<MinuteDay> days = target_.Days();
+    ASSERT_EQ(days.size(), 2u);
+    EXPECT_EQ(days[0].date, "20261216");
+    EXPECT_EQ(days[0].library, target_.Current());
+    EXPECT_EQ(days[1].date, "20261217");
+    EXPECT_TRUE(days[1].library->Ready());
+}
+
+TEST(DayRangeTest, ADayAloneOrEveryDayOfARangeOfAtMostAMonth) {
+    EXPECT_EQ(DaysToLoad("whatever", ""), std::vector<std::string>{"whatever"});
+    EXPECT_EQ(DaysToLoad("20261230", " 20270102 "),
+              (std::vector<std::string>{"20261230", "20261231", "20270101", "20270102"}));
+    EXPECT_EQ(DaysToLoad("20240228", "20240301"),
+              (std::vector<std::string>{"20240228", "20240229", "20240301"}));
+    EXPECT_EQ(DaysToLoad("20261216", "20261216"), std::vector<std::string>{"20261216"});
+    EXPECT_EQ(DaysToLoad("20261201", "20261231")->size(), 31u);
+    for (const auto& [first, last] : {std::pair{"20261201", "20270101"},
+                                      {"20261216", "20261215"},
+                                      {"20261216", "2026121"},
+                                      {"2026-12-16", "20261217"},
+                                      {"20261232", "20270101"},
+                                      {"20230229", "20230301"}})
+        EXPECT_FALSE(DaysToLoad(first, last)) << first << " " << last;
 }
 
 TEST_F(MinuteLibraryLoaderTest, AStoppedLoadLeavesThePreviousLibrary) {
@@ -139,19 +186,6 @@ TEST_F(MinuteLibraryLoaderTest, AStoppedLoadLeavesThePreviousLibrary) {
     // load ended there or was complete: a half-read day is never in place.
     const auto after = target_.Current();
     EXPECT_TRUE(after == before || after->LoadedCount() == Gbk("加载股票数:3"));
-}
-
-TEST(MonitoringFilesTest, TheMinuteSaveFolderComesFromTheSettings) {
-    TempFolder folder;
-    folder.Write("data/config.ini", "[GP_MIN_SAVE_PATH]\r\n" + folder.Path() + "min\\\r\n");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder.Path());
-    const std::string prefix = MinuteSavePathPrefix("20261216");
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(prefix, folder.Path() + "min/股票监测列表_20261216_");
-    const std::string file = folder.Write("min/股票监测列表_20261216_a.txt", "");
-    EXPECT_EQ(FindMonitoringFiles(prefix), std::vector<std::string>{file});
-    EXPECT_TRUE(FindMonitoringFiles(folder / "none/股票监测列表_").empty());
 }
 
 }  // namespace

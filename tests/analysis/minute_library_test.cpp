@@ -1,5 +1,5 @@
 // The minute library: labels, the order rules of AddFile, what a slot holds
-// and shows, the low-drop test, and the file reader under it.
+// and shows, and the low-drop test.
 #include "analysis/minute_library.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/line_stream.h"
-#include "analysis/text_arena.h"
-#include "base/line_reader.h"
 #include "tests/analysis/analysis_fixtures.h"
 
 namespace {
@@ -87,7 +84,7 @@ TEST_F(MinuteLibraryTest, AStockBeforeTheCursorIsSkippedAndLaterFilesGoOnFromIt)
 TEST_F(MinuteLibraryTest, FilledFollowsTheLineStoredLast) {
     ASSERT_TRUE(Add({QuoteLineOf("sh600000", "10:00:00"), QuoteLineOf("sh600000", "09:31:00")}));
     EXPECT_EQ(library_.Series(0).Filled(), 2);
-    EXPECT_TRUE(library_.Series(0).Slot(30).Stored());
+    EXPECT_TRUE(library_.Series(0).Stored(30));
 }
 
 TEST_F(MinuteLibraryTest, MinutesOutsideTradingStoreNothingButOpenTheSeries) {
@@ -99,7 +96,7 @@ TEST_F(MinuteLibraryTest, MinutesOutsideTradingStoreNothingButOpenTheSeries) {
     EXPECT_EQ(library_.Cursor(), 3);
     EXPECT_EQ(library_.LoadedCount(), Gbk("加载股票数:0"));
     for (int slot = 0; slot < kMinuteSlots; ++slot)
-        EXPECT_FALSE(library_.Series(0).Slot(slot).Stored()) << slot;
+        EXPECT_FALSE(library_.Series(0).Stored(slot)) << slot;
 }
 
 TEST_F(MinuteLibraryTest, LinesThatAreNoQuotesAreSkipped) {
@@ -200,44 +197,6 @@ TEST(StockMinutesTest, HasLowDropLooksForAOneMinuteFallOfTheLow) {
         EXPECT_EQ(library.Series(0).HasLowDrop(), c.drop) << c.what;
     }
     SetLowDropThreshold(saved);
-}
-
-TEST(TextArenaTest, KeepsShortAndLongTextsWhereTheyAre) {
-    TextArena arena;
-    std::vector<std::string> texts;
-    for (int i = 0; i < 5000; ++i)
-        texts.push_back(std::string(1000 + i % 7, static_cast<char>('a' + i % 26)));
-    texts.push_back(std::string(3 << 20, 'L'));  // more than a block
-    texts.push_back("after the long one");
-    std::vector<std::string_view> kept;
-    for (const std::string& text : texts) kept.push_back(arena.Keep(text));
-    for (std::size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(kept[i], texts[i]) << i;
-    EXPECT_GE(arena.Capacity(), std::size_t{5000 * 1000 + (3 << 20)});
-}
-
-TEST(LineStreamTest, CutsLinesAsTheLineReaderDoes) {
-    const std::string longLine(3 << 20, 'x');
-    const std::string texts[] = {
-        "",
-        "one",
-        "\r\n\r\nfirst\r\n\nsecond\rthird\n\n",
-        "a\r\n" + longLine + "\r\nb" + longLine,
-        std::string("before\nnul\0after\nmore", 21),
-    };
-    TempFolder folder;
-    for (const std::string& text : texts) {
-        const std::string path = folder.Write("t.txt", text);
-        LineReader reader;
-        reader.Load(path);
-        std::vector<std::string> expected, lines;
-        for (std::string line; reader.NextRawLine(line) == 0;) expected.push_back(line);
-        LineStream stream;
-        ASSERT_TRUE(stream.Open(path));
-        for (std::string_view line; stream.Next(line);) lines.emplace_back(line);
-        EXPECT_EQ(lines, expected) << text.size();
-    }
-    LineStream missing;
-    EXPECT_FALSE(missing.Open(folder / "none.txt"));
 }
 
 }  // namespace

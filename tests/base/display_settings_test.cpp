@@ -1,4 +1,5 @@
 #include "base/display_settings.h"
+#include "base/ticker_options.h"
 #include "base/user_options.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +103,9 @@ TEST(PlaceMainWindowTest, TheWindowAndItsFrameFitTheAvailableArea) {
 
 TEST_F(DisplaySettingsTest, UserOptionsRoundTripWithDefaultsAndBounds) {
     EXPECT_EQ(ReadUserOptions(), UserOptions{});
-    ASSERT_TRUE(WriteUserOptions({false, true, 30}));
-    EXPECT_EQ(ReadUserOptions(), (UserOptions{false, true, 30}));
+    ASSERT_TRUE(WriteUserOptions({false, true, 30, UserOptions::kNoBossKey, true, true}));
+    EXPECT_EQ(ReadUserOptions(),
+              (UserOptions{false, true, 30, UserOptions::kNoBossKey, true, true}));
     const struct {
         const char* seconds;
         int read;
@@ -113,6 +115,40 @@ TEST_F(DisplaySettingsTest, UserOptionsRoundTripWithDefaultsAndBounds) {
         EXPECT_EQ(ReadUserOptions().pollSeconds, c.read) << c.seconds;
         EXPECT_TRUE(ReadUserOptions().notify);
     }
+}
+
+// The ticker's own file: a round trip (an empty list and no place leave their
+// keys out, so no blank line is taken for a value), and a hand-edited file
+// read tolerantly.
+TEST_F(DisplaySettingsTest, TickerOptionsRoundTripAndAreReadTolerantly) {
+    EXPECT_EQ(ReadTickerOptions(), TickerOptions{});
+    const TickerOptions full{
+        {"sh600000", "sz000001"}, WindowRect{10, 20, 250, 80}, true, true, true};
+    ASSERT_TRUE(WriteTickerOptions(full));
+    EXPECT_EQ(folder_.Read("data/ticker.ini"),
+              "[CODES]\r\nsh600000,sz000001\r\n[RECT]\r\n10,20,250,80\r\n[CYCLE]\r\n1\r\n"
+              "[CLICK_THROUGH]\r\n1\r\n[OPEN]\r\n1\r\n");
+    EXPECT_EQ(ReadTickerOptions(), full);
+    ASSERT_TRUE(WriteTickerOptions(TickerOptions{}));
+    EXPECT_EQ(ReadTickerOptions(), TickerOptions{});
+
+    folder_.Write("data/ticker.ini",
+                  "[CODES]\r\n SH600000 ,,sz000001,sh600000\r\n[RECT]\r\n10,20,5,80\r\n"
+                  "[CYCLE]\r\nx\r\n");
+    const TickerOptions read = ReadTickerOptions();
+    EXPECT_EQ(read.codes, (std::vector<std::string>{"sh600000", "sz000001"}));
+    EXPECT_FALSE(read.place.has_value());
+    EXPECT_TRUE(read.cycle);
+    for (const char* place : {"1,2,3", "1,2,3,4,5", "a,b,c,d", "0,0,0,10"}) {
+        folder_.Write("data/ticker.ini", std::string("[RECT]\r\n") + place + "\r\n");
+        EXPECT_FALSE(ReadTickerOptions().place.has_value()) << place;
+    }
+
+    TickerOptions options;
+    EXPECT_TRUE(ToggleTickerCode(options, "sh600000"));
+    EXPECT_TRUE(ToggleTickerCode(options, "sz000001"));
+    EXPECT_FALSE(ToggleTickerCode(options, "sh600000"));
+    EXPECT_EQ(options.codes, std::vector<std::string>{"sz000001"});
 }
 
 // The options of several parts share data/quovix.ini: each write changes its
@@ -130,7 +166,8 @@ TEST_F(DisplaySettingsTest, OptionWritesKeepEachOthersKeys) {
               "// mine\r\n[OTHER]\r\nkept\r\n[COMMISSION_MINIMUM]\r\n0\r\n"
               "[COMMISSION_PERCENT]\r\n0.00854\r\n[STAMP_DUTY_PERCENT]\r\n0.1\r\n"
               "[TRANSFER_FEE_PERCENT]\r\n0.002\r\n[NOTIFY]\r\n0\r\n[ALERT_SOUND]\r\n0\r\n"
-              "[POLL_SECONDS]\r\n20\r\n[LIST_COLUMNS]\r\ncost|\r\n");
+              "[POLL_SECONDS]\r\n20\r\n[BOSS_KEY]\r\nCtrl+Alt+Z\r\n[DISCREET]\r\n0\r\n"
+              "[RECORD_MARKET]\r\n0\r\n[LIST_COLUMNS]\r\ncost|\r\n");
     folder_.Write("data/quovix.ini", "[STAMP_DUTY_PERCENT]\r\n-1\r\n");
     EXPECT_EQ(ReadTradeFeeOptions().stampDutyPercent, 0);
 }

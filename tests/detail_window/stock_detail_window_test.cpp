@@ -22,6 +22,8 @@
 #include "detail_window/kline_window.h"
 #include "detail_window/picture_view.h"
 #include "quotes/quote_manager.h"
+#include "tests/support/coloured_pixels.h"
+#include "tests/support/discreet_look.h"
 #include "tests/support/market_process.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/quote_test_lines.h"
@@ -482,6 +484,25 @@ private Q_SLOTS:
         QCOMPARE(chart->geometry(), QRect(600, 409, 200, 427));
         window->ShowChartImage();
         QCOMPARE(chart->geometry(), QRect(100, 409, 200, 427));
+    }
+
+    // The discreet look: the window, its drawn chart and the service's
+    // picture without one red or green pixel.
+    void theDiscreetLookShowsNoRedOrGreen() {
+        const DiscreetLookOn discreet;
+        StockDetailWindow* window = Open("sh600000");
+        QTRY_VERIFY(window->State().LatestIndex() > 0);
+        window->ShowChartImage();
+        ChartImageWindow* chart = window->findChild<ChartImageWindow*>();
+        QTRY_VERIFY(!chart->Picture()->Picture().isNull());
+        QCOMPARE(ColouredPixels(*window), 0);
+        QCOMPARE(ColouredPixels(*chart->Picture()), 0);
+        window->findChild<OwnerDrawButton*>("chartButton")->click();
+        KlineWindow* kline = window->findChild<KlineWindow*>();
+        QTRY_VERIFY(!kline->View()->Bars().empty());
+        QCOMPARE(ColouredPixels(*kline), 0);
+        SaveGrab(*window, QStringLiteral("detail_window_discreet"));
+        SaveGrab(*kline, QStringLiteral("kline_discreet"));
     }
 
     void aMissingPictureLeavesTheAreaEmpty() {

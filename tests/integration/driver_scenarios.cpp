@@ -33,6 +33,7 @@ constexpr QPoint kHallTab{128, 11};
 constexpr QPoint kSettingsTab{211, 11};
 constexpr QPoint kAlertLogTab{397, 11};
 constexpr QPoint kHoldingsTab{470, 11};
+constexpr QPoint kAlertRulesTab{543, 11};
 // The hall lists the whole market (about 5,400 stocks) once its pass is done.
 constexpr int kWholeMarketRows = 5000;
 
@@ -229,6 +230,8 @@ std::vector<DriverStep> MainProgramSteps() {
              return CellText(positions, 0, QStringLiteral("代码")) + u" "_s +
                     CellText(positions, 0, QStringLiteral("持仓"));
          }},
+        DialogStep(QStringLiteral("alert_rules"), "AlertRulesWindow",
+                   [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kAlertRulesTab); }),
     };
 }
 

@@ -69,7 +69,7 @@ TEST(EndToEndTest, TheDemoFromTheUpdateToAFilledDetailWindow) {
     std::map<std::string, std::string> passed = PassedSteps(report);
     for (const char* step : {"main-window", "add-stock", "prices", "alert", "detail-window",
                              "chart-picture", "display_settings", "analysis_dialog", "stock-hall",
-                             "alert-log", "trade-dialog", "holdings", "done"}) {
+                             "alert-log", "trade-dialog", "holdings", "alert_rules", "done"}) {
         EXPECT_TRUE(passed.contains(std::string("qvmain ") + step)) << step << "\n" << report;
     }
     EXPECT_EQ(passed["qvmain simulated-mark"], "Quovix(主窗口) - 模拟行情");
@@ -85,6 +85,7 @@ TEST(EndToEndTest, TheDemoFromTheUpdateToAFilledDetailWindow) {
     // A trade of 1000 shares at 10 yuan, its fee from the default rates.
     EXPECT_EQ(passed["qvmain trade-dialog"], "5.10") << report;
     EXPECT_EQ(passed["qvmain holdings"], "sh600000 1000") << report;
+    EXPECT_EQ(passed["qvmain alert_rules"], "提醒管理") << report;
 
     // The update chain: the settings page and the market's stock list, whose
     // ZIP-packed copy came with its digest.

@@ -84,7 +84,8 @@ pids+=($!)
 market_listens() { grep -q '^qvmarket listening on ' "$root/market.out"; }
 eventually market_listens || fail "qvmarket did not start"
 base=$(sed -n 's/^qvmarket listening on //p' "$root/market.out")
-for key in QUOTE_SERVICE CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER; do
+for key in QUOTE_SERVICE QUOTE_FALLBACK CHART_SERVICE FUND_FLOW_SERVICE UPDATE_SERVER \
+    KLINE_SERVICE KLINE_FALLBACK KLINE_LAST_FALLBACK; do
     printf '[%s]\r\n%s\r\n' "$key" "$base"
 done >"$work/data/config.ini"
 [[ ${#as_user[@]} -eq 0 ]] || chown 65534:65534 "$work/data/config.ini"

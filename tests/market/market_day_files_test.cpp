@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "quotes/stock_quote.h"
 #include "tests/market/test_market.h"
@@ -19,16 +20,31 @@ int RunMarket(const std::string& arguments) {
 
 }  // namespace
 
+// The stocks of a directory that lists every 25th stock of the market
+// backwards, and one the market lacks.
 TEST(DayFilesTest, MonitoringFileHoldsEveryStockMinuteByMinuteInDirectoryOrder) {
     const TempFolder folder;
-    ASSERT_EQ(RunMarket("--write-monitoring " + folder / "gpdata3" + " 20261216"), 0);
+    std::vector<const StockInfo*> stocks;  // the model's own: it knows them by address
+    std::vector<StockInfo> listed;
+    const auto& market = TestModel().Universe().Stocks();
+    for (std::size_t i = 0; i < market.size(); i += 25) {
+        stocks.insert(stocks.begin(), &market[i]);
+        listed.insert(listed.begin(), market[i]);
+    }
+    StockInfo unknown;
+    unknown.code = "sh699999";
+    listed.insert(listed.begin() + 3, unknown);
+    folder.Write("gpid.dat", DirectoryText(listed));
+    ASSERT_EQ(RunMarket("--directory " + folder / "gpid.dat" + " --write-monitoring " +
+                        folder / "gpdata3" + " 20261216"),
+              0);
     std::ifstream file(folder / ("gpdata3/" + MonitoringFileName("20261216")), std::ios::binary);
     ASSERT_TRUE(file);
     EXPECT_EQ(MonitoringFileName("20261216"), "股票监测列表_20261216_1500.txt");
 
-    // Every line parses; the stocks follow the directory, each with its minutes in order.
+    // Every line parses; the stocks follow the directory, each with its
+    // minutes in order: the minute history the server gives after the close.
     const MarketMoment close = MomentOf("2026-12-16 16:00:00");
-    const auto& stocks = TestModel().Universe().Stocks();
     std::size_t lines = 0, stock = 0;
     int label = 0;
     std::string line, block;
@@ -37,16 +53,13 @@ TEST(DayFilesTest, MonitoringFileHoldsEveryStockMinuteByMinuteInDirectoryOrder) 
         ++lines;
         ASSERT_LT(stock, stocks.size()) << line;
         ASSERT_TRUE(quote.ParseQuoteLine(line)) << line;
-        ASSERT_EQ(quote.code, stocks[stock].code) << lines;
+        ASSERT_EQ(quote.code, stocks[stock]->code) << lines;
         ASSERT_EQ(quote.time.substr(0, 5), LabelText(label)) << lines;
         EXPECT_GT(quote.price, 0) << line;
-        // Sampled stocks carry the minute history the server gives after the close.
-        if (stock % 500 == 0) block += line + '\n';
+        block += line + '\n';
         if (++label < kMinuteCount) continue;
-        if (stock % 500 == 0) {
-            EXPECT_EQ(block, MinuteHistoryAnswer(TestModel(), stocks[stock], close))
-                << stocks[stock].code;
-        }
+        EXPECT_EQ(block, MinuteHistoryAnswer(TestModel(), *stocks[stock], close))
+            << stocks[stock]->code;
         block.clear();
         label = 0;
         ++stock;

@@ -166,7 +166,8 @@ TEST(PriceModelTest, QuotesAreConsistentThroughTheDay) {
             for (std::size_t level = 0; level < 5; ++level) {
                 const double bid = q.bids[level].price, ask = q.asks[level].price;
                 EXPECT_TRUE(bid == 0 || bid <= q.price + 1e-9) << level;
-                EXPECT_TRUE(ask == 0 || ask > q.price) << level;
+                // Sellers queue at limit-down.
+                EXPECT_TRUE(ask == 0 || ask > q.price || q.price == q.limitDown) << level;
                 EXPECT_TRUE(level == 0 || bid == 0 || bid < q.bids[level - 1].price) << level;
                 EXPECT_TRUE(level == 0 || ask == 0 || ask > q.asks[level - 1].price) << level;
                 EXPECT_EQ(q.bids[level].volume % 100, 0);

@@ -5,10 +5,28 @@
 
 TEST(MarketOptionsTest, ReadsEveryOption) {
     MarketOptions options;
-    ASSERT_EQ(ParseMarketOptions({"--port", "8123", "--seed=42", "--time", "2026-12-16 10:15:37",
-                                  "--speed", "60", "--require-referer", "--utf8-money-flow",
-                                  "--publish", "/tmp/a.txt", "--publish", "data/b.ini=/tmp/b",
-                                  "--log", "/tmp/log", "--fault", "drip", "--fault-path", "/q="},
+    ASSERT_EQ(ParseMarketOptions({"--port",
+                                  "8123",
+                                  "--seed=42",
+                                  "--time",
+                                  "2026-12-16 10:15:37",
+                                  "--speed",
+                                  "60",
+                                  "--require-referer",
+                                  "--utf8-money-flow",
+                                  "--publish",
+                                  "/tmp/a.txt",
+                                  "--publish",
+                                  "data/b.ini=/tmp/b",
+                                  "--log",
+                                  "/tmp/log",
+                                  "--fault",
+                                  "drip",
+                                  "--fault-path",
+                                  "/q=",
+                                  "--scene",
+                                  "sh600000=limit-up@10:00",
+                                  "--scene=sz000001=flow@13:01"},
                                  options),
               "");
     EXPECT_EQ(options.port, 8123);
@@ -22,6 +40,12 @@ TEST(MarketOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.logPath, "/tmp/log");
     EXPECT_EQ(options.fault, FaultKind::kDrip);
     EXPECT_EQ(options.faultPath, "/q=");
+    ASSERT_EQ(options.scenes.size(), 2u);
+    EXPECT_EQ(options.scenes[0].code, "sh600000");
+    EXPECT_EQ(options.scenes[0].kind, SceneKind::kLimitUp);
+    EXPECT_EQ(LabelText(options.scenes[0].label), "10:00");
+    EXPECT_EQ(options.scenes[1].kind, SceneKind::kFlow);
+    EXPECT_EQ(LabelText(options.scenes[1].label), "13:01");
     EXPECT_GE(ClockOf(options).Now(), *options.time);
     EXPECT_FALSE(WritesFiles(options));
 
@@ -57,6 +81,11 @@ TEST(MarketOptionsTest, RefusesWhatItCannotUse) {
     bad.push_back({"--write-snapshot", "/tmp/s", "../20261216"});
     bad.push_back({"--write-snapshot", "/tmp"});
     bad.push_back({"--latency", "-5"});
+    // A scene starts at a minute of trade and is over before the closing auction.
+    for (const char* scene :
+         {"sh600000=limit@10:00", "sh600000=rise@09:30", "sh600000=rise@12:00",
+          "sh600000=rise@14:31", "600000=rise@10:00", "sh600000=rise@1000", "sh600000@10:00=rise"})
+        bad.push_back({"--scene", scene});
     for (const auto& arguments : bad) {
         MarketOptions options;
         EXPECT_NE(ParseMarketOptions(arguments, options), "") << arguments[0];

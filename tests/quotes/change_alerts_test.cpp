@@ -67,10 +67,13 @@ TEST(AlertLogTest, EachAlertIsALineOfItsChinaDay) {
     ASSERT_TRUE(AppendAlert(folder.Path(), upper, 1797384600));  // 09:30 on 2026-12-16
     ASSERT_TRUE(AppendAlert(folder.Path(), fall, 1797384661));
     ASSERT_TRUE(AppendAlert(folder.Path(), fall, 1797438600));  // 00:30 the next day
+    // A change of the quote source is a record of the day too.
+    ASSERT_TRUE(AppendSourceChange(folder.Path(), QuoteSource::kTencent, 1797384700));
     EXPECT_EQ(ReadAlertLog(folder.Path(), "20261216"),
               (std::vector<AlertRecord>{
                   {"09:30:00", "sh600000", Gbk("浦发银行"), "11.20", Gbk("上限 11.00")},
-                  {"09:31:01", "sz000001", Gbk("平安银行"), "9.50", Gbk("跌幅 3.00%")}}));
+                  {"09:31:01", "sz000001", Gbk("平安银行"), "9.50", Gbk("跌幅 3.00%")},
+                  {"09:31:40", "", Gbk("行情源切换"), "", Gbk("行情源:腾讯")}}));
     EXPECT_EQ(ReadAlertLog(folder.Path(), "20261217").size(), 1u);
     EXPECT_TRUE(ReadAlertLog(folder.Path(), "20261218").empty());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/gbk_text.h"
+
 TEST(LimitPricesTest, EachBoardsRuleRoundedHalfUpToTheCent) {
     struct Case {
         const char* code;
@@ -43,5 +45,9 @@ TEST(LimitPricesTest, EachBoardsRuleRoundedHalfUpToTheCent) {
         const LimitPrices limits = LimitPricesOf(c.code, c.name, c.previousClose);
         EXPECT_EQ(limits.up, c.up);
         EXPECT_EQ(limits.down, c.down);
+        // The quote's own GBK name gives the same.
+        const LimitPrices byGbk = LimitPricesOfGbkName(c.code, Gbk(c.name), c.previousClose);
+        EXPECT_EQ(byGbk.up, c.up);
+        EXPECT_EQ(byGbk.down, c.down);
     }
 }

@@ -1,6 +1,6 @@
 // The whole-market pass: batches of a directory's well-formed codes, handed
-// over in order with the service's answers as sent; another service is a
-// setting; the listener, a stop or a new start ends a pass.
+// over in order with the first service's answers as sent and the second's in
+// the first's form; the listener, a stop or a new start ends a pass.
 #include "quotes/market_pass.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,10 @@
 #include <chrono>
 #include <mutex>
 
+#include "base/text_lines.h"
 #include "quotes/stock_directory.h"
+#include "quotes/stock_quote.h"
+#include "tests/support/quote_equality.h"
 #include "tests/support/quote_routes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
@@ -110,25 +113,40 @@ TEST(MarketPassTest, BatchesArriveInOrderWithTheAnswersAsSent) {
     EXPECT_EQ(server.RequestCount(), 3u);
 }
 
-TEST(MarketPassTest, AnotherQuoteServiceIsAChoiceOfTheSettings) {
+// The second service takes 60 codes a request; its answers arrive in the
+// first service's form, its figures beside them.
+TEST(MarketPassTest, TheSecondServiceArrivesInTheFirstServicesFormWithItsFigures) {
     TestHttpServer server;
-    server.Handle(R"(/q=.*)", [](const httplib::Request& request, httplib::Response& response) {
-        response.set_content("answer of " + request.path, "text/plain");
-    });
+    ServeTencentQuotes(server);
     MarketPassSettings settings = SettingsFor(server.Url(""));
-    settings.batchSize = 2;
-    settings.request = [](const std::string& root, const std::vector<std::string>& codes) {
-        std::string url = root + "/q=";
-        for (const std::string& code : codes) url += code + "+";
-        return url;
-    };
-    RecordingListener listener;
-    MarketPass pass(settings, listener);
-    pass.Start(1, Codes(3));
-    ASSERT_TRUE(Eventually([&] { return listener.Ended() == 1; }));
-    ASSERT_EQ(listener.batches.size(), 2u);
-    EXPECT_EQ(listener.batches[0].answer, "answer of /q=sh600000+sh600001+");
-    EXPECT_EQ(listener.batches[1].answer, "answer of /q=sh600002+");
+    settings.source = QuoteSource::kTencent;
+    std::vector<ServiceFigures> figures;
+    std::vector<std::size_t> sizes;
+    std::string answers;
+    const std::vector<std::string> codes = Codes(130);
+    ASSERT_TRUE(RunMarketPass(codes, settings, {}, [&](MarketBatch& batch) {
+        sizes.push_back(batch.codes.size());
+        answers += batch.answer;
+        figures.insert(figures.end(), batch.figures.begin(), batch.figures.end());
+        return true;
+    }));
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{60, 60, 10}));
+    std::vector<StockQuote> got;
+    StockQuote quote;
+    ForEachLine(answers, [&](std::string_view line) {
+        if (quote.ParseQuoteLine(std::string(line))) got.push_back(quote);
+    });
+    ASSERT_EQ(got.size(), codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        ASSERT_TRUE(quote.ParseQuoteLine(QuoteLine(codes[i], "14:59:58", 10.5)));
+        ExpectSameQuote(got[i], quote);
+    }
+    ASSERT_EQ(figures.size(), 130u);
+    EXPECT_EQ(figures[129].code, "sh600129");
+    EXPECT_EQ(figures[129].limitUp, 11.0);
+    EXPECT_EQ(figures[129].limitDown, 9.0);
+    EXPECT_EQ(figures[129].volumeRatio, 1.5);
+    EXPECT_EQ(figures[129].turnover, 0.8);
 }
 
 TEST(MarketPassTest, FailedBatchesArriveEmptyAndTheListenerMayEndThePass) {
@@ -160,7 +178,8 @@ TEST(MarketPassTest, StopEndsAPassAtOnceAndItsListenerHearsNoMore) {
     RecordingListener listener;
     MarketPass pass(SettingsFor(server.Url("")), listener);
     pass.Start(1, Codes(1000));
-    ASSERT_TRUE(Eventually([&] { return server.RequestCount() == 4; }));
+    // All five batches under way, held.
+    ASSERT_TRUE(Eventually([&] { return server.RequestCount() == 5; }));
     const auto stopping = std::chrono::steady_clock::now();
     pass.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, 2s);

@@ -50,6 +50,8 @@ TEST(QuoteManagerTest, LinesLandInTheSlotOfTheirTradingMinute) {
         EXPECT_EQ(stored.code, c.slot) << c.stamp;
         EXPECT_DOUBLE_EQ(stored.price, 10.5) << c.stamp;
         EXPECT_EQ(stored.time, c.stamp);
+        // The trading day is the quote's, whatever the machine's date.
+        EXPECT_EQ(series->date, "2026-12-16");
     }
 }
 

@@ -43,12 +43,12 @@ class SourceRecorder : public QuoteListener {
 public:
     void OnQuoteStored(const std::string&, const MinuteSeries&) override {}
     void OnPollStatus(const std::string&) override {}
-    void OnPriceSource(bool simulated) override { sources.push_back(simulated); }
-    std::vector<bool> sources;
+    void OnPriceSource(const PriceSource& source) override { sources.push_back(source); }
+    std::vector<PriceSource> sources;
 };
 
 // One poll cycle for sh600000 in the current working folder: what it told.
-std::vector<bool> SourcesOfOneCycle() {
+std::vector<PriceSource> SourcesOfOneCycle() {
     QuoteManager quotes;
     SourceRecorder recorder;
     quotes.SetQuoteListener(&recorder);
@@ -63,22 +63,26 @@ std::vector<bool> SourcesOfOneCycle() {
 // with the simulator's header when told to.
 TEST(SimulatedMarketTest, ThePollTellsSimulatedPricesOnlyFromAMarkedLoopbackMarket) {
     TestHttpServer server;
-    std::string mark;
-    server.Handle("/list=.*", [&mark](const httplib::Request&, httplib::Response& response) {
+    std::string mark, replay;
+    server.Handle("/list=.*", [&](const httplib::Request&, httplib::Response& response) {
         if (!mark.empty()) response.set_header(kSimulatorHeader, mark);
+        if (!replay.empty()) response.set_header(kReplayHeader, replay);
         response.set_content(QuoteLine("sh600000", "10:15:30", 10.5) + "\n", "text/plain");
     });
     const std::string market = server.Url("");
     const struct {
         const char* what;
-        std::string mark, chart, fundFlow;
-        bool simulated;
+        std::string mark, replay, chart, fundFlow;
+        PriceSource source;
     } cases[] = {
-        {"every service on the marked market", "1", market, market, true},
-        {"an unmarked answer", "", market, market, false},
-        {"another mark", "0", market, market, false},
-        {"chart pictures from outside", "1", "http://image.example", market, false},
-        {"the fund flow from outside", "1", market, "http://data.example", false},
+        {"every service on the marked market", "1", "", market, market, {true, ""}},
+        {"an unmarked answer", "", "", market, market, {}},
+        {"another mark", "0", "", market, market, {}},
+        {"chart pictures from outside", "1", "", "http://image.example", market, {}},
+        {"the fund flow from outside", "1", "", market, "http://data.example", {}},
+        {"a replayed day", "1", "2026-12-16", market, market, {true, "2026-12-16"}},
+        {"a replay without the simulator's mark", "", "2026-12-16", market, market, {}},
+        {"a replay mark that is no date", "1", "<b>x</b>", market, market, {true, ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,7 +91,11 @@ TEST(SimulatedMarketTest, ThePollTellsSimulatedPricesOnlyFromAMarkedLoopbackMark
                                             c.chart + "\r\n[FUND_FLOW_SERVICE]\r\n" + c.fundFlow +
                                             "\r\n");
         mark = c.mark;
-        EXPECT_EQ(SourcesOfOneCycle(), std::vector<bool>{c.simulated});
+        replay = c.replay;
+        const std::vector<PriceSource> told = SourcesOfOneCycle();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].simulated, c.source.simulated);
+        EXPECT_EQ(told[0].replayDate, c.source.replayDate);
     }
 }
 

@@ -10,7 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/text_lines.h"
 #include "quotes/stock_directory.h"
+#include "quotes/stock_quote.h"
+#include "tests/support/quote_equality.h"
+#include "tests/support/quote_routes.h"
+#include "tests/support/quote_test_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/wait.h"
@@ -217,6 +222,41 @@ TEST_F(SnapshotTest, TheWorkerTellsTheEndOfARunButNotOfAStoppedOne) {
     ASSERT_TRUE(Eventually([&] { return stalling.RequestCount() == 1; }));
     worker.Stop();
     EXPECT_EQ(ends.Messages().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// From the second service the file holds the first service's lines, so the
+// screenings read it as any other snapshot.
+TEST(SnapshotSecondServiceTest, TheFileHoldsTheFirstServicesForm) {
+    TempFolder folder;
+    TestHttpServer server;
+    ServeTencentQuotes(server);
+    StockDirectory directory;
+    LoadStocks(directory, 70);
+    SnapshotSettings settings;
+    settings.folder = folder.Path();
+    settings.date = "20261216";
+    settings.source = QuoteSource::kTencent;
+    settings.serviceRoot = server.Url("");
+    const std::vector<std::string> codes = SnapshotCodes(directory);
+    EXPECT_EQ(TakeSnapshot(codes, settings).status, SnapshotResult::kDone);
+    EXPECT_EQ(server.RequestCount(), 2u);
+    std::string expected;
+    for (const std::string& code : codes) expected += QuoteLine(code, "14:59:58", 10.5) + "\n";
+    std::vector<StockQuote> got, wanted;
+    StockQuote quote;
+    const auto parse = [&](const std::string& text, std::vector<StockQuote>& into) {
+        ForEachLine(text, [&](std::string_view line) {
+            if (quote.ParseQuoteLine(std::string(line))) into.push_back(quote);
+        });
+    };
+    parse(folder.Read(kFileName), got);
+    parse(expected, wanted);
+    ASSERT_EQ(got.size(), codes.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ExpectSameQuote(got[i], wanted[i]);
 }
 
 }  // namespace

@@ -23,10 +23,22 @@ TEST(HallFiltersTest, ConditionsTakeEveryBoundInclusivelyAndNeedAPreviousCloseAn
         Record("sz000007", "庚", 0.00, 5.00, 0.0),  // 6: no trade, no high
         Record("sz000008", "辛", 200.01, 199.00),   // 7: above the highest price
     });
-    EXPECT_EQ(ConditionRows(table, {"2", "200", "-10%", "10%"}), (Rows{0, 1, 3}));
+    EXPECT_EQ(ConditionRows(table, {"2", "200", "-10%", "10%", ""}), (Rows{0, 1, 3}));
     // Letters read as 0, like atof: from 0% up.
-    EXPECT_EQ(ConditionRows(table, {"2", "200", "abc", "10%"}), (Rows{0, 1}));
-    EXPECT_EQ(ConditionRows(table, {"", "", "", ""}), Rows{});
+    EXPECT_EQ(ConditionRows(table, {"2", "200", "abc", "10%", ""}), (Rows{0, 1}));
+    EXPECT_EQ(ConditionRows(table, {"", "", "", "", ""}), Rows{});
+}
+
+TEST(HallFiltersTest, TheLowestVolumeRatioBoundsOnlyWhenGiven) {
+    std::vector<HallRecord> records = {Record("sh600001", "甲", 10), Record("sh600002", "乙", 10),
+                                       Record("sh600003", "丙", 10)};
+    records[0].figures.volumeRatio = 2.5;
+    records[1].figures.volumeRatio = 1.99;  // 2: no ratio known
+    const HallTable table = TableOf(std::move(records));
+    EXPECT_EQ(ConditionRows(table, {"0", "200", "-10", "10", "2"}), Rows{0});
+    EXPECT_EQ(ConditionRows(table, {"0", "200", "-10", "10", "1.99"}), (Rows{0, 1}));
+    EXPECT_EQ(ConditionRows(table, {"0", "200", "-10", "10", " "}), (Rows{0, 1, 2}));
+    EXPECT_EQ(ConditionRows(table, {"0", "200", "-10", "10", "0"}), (Rows{0, 1, 2}));
 }
 
 TEST(HallFiltersTest, CategoriesAreMarketsByPrefixAndIndustriesByExactName) {

@@ -47,9 +47,9 @@ std::string DirectoryText(int stocks, const std::string& industry) {
     return text;
 }
 
-MarketPassSettings SettingsFor(const TestHttpServer& server) {
-    MarketPassSettings settings;
-    settings.serviceRoot = server.Url("");
+HallPassSettings SettingsFor(const TestHttpServer& server) {
+    HallPassSettings settings;
+    settings.quotes.serviceRoot = server.Url("");
     return settings;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/gbk_text.h"
+#include "quote_list/figure_columns.h"
 #include "quotes/stock_directory.h"
 #include "tests/stock_hall/hall_test_records.h"
 #include "tests/support/quote_test_lines.h"
@@ -64,6 +65,34 @@ TEST(HallTableTest, RowsShowFiguresOnlyForStocksThatTraded) {
     EXPECT_EQ(rows.Text(2, kColAverage), "") << "no average without a volume";
     EXPECT_EQ(rows.Text(3, kColPrice), "3239.48");
     EXPECT_EQ(rows.Text(3, kColAverage), "") << "an index's amount over its volume is no price";
+}
+
+// Limits by the board's rule from the quote; the second service's figures,
+// with the quotes or after them, fill their columns.
+TEST(HallTableTest, TheDaysFiguresFillTheirColumnsWithOrAfterTheQuotes) {
+    StockDirectory directory;
+    const std::string answer =
+        QuoteLine("sh600000", "14:59:58", 10.5) + "\n" + QuoteLine("sz300001", "14:59:58", 10.5);
+    HallTable table;
+    table.Append(
+        HallRecordsOf(answer, *directory.Content(), {{"sh600000", 11.02, 8.98, 1.25, 0.5}}));
+    const QuoteRowTable& rows = table.Rows();
+    const auto cells = [&](int row) {
+        std::vector<std::string> texts;
+        for (const char* key :
+             {kLimitUpColumnKey, kLimitDownColumnKey, kVolumeRatioColumnKey, kTurnoverColumnKey})
+            texts.push_back(rows.Text(row, rows.ColumnOfKey(key)));
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(cells(0), (Texts{"11.02", "8.98", "1.25", "0.50%"}));
+    EXPECT_EQ(cells(1), (Texts{"12.00", "8.00", "", ""}));
+
+    EXPECT_EQ(table.ApplyFigures({{"sz300001", 0, 0, 2.5, 3.1}, {"sh600999", 11, 9, 1, 1}}),
+              std::vector<int>{1});
+    EXPECT_EQ(cells(1), (Texts{"12.00", "8.00", "2.50", "3.10%"}));
+    EXPECT_EQ(table.At(1).figures.volumeRatio, 2.5);
+    EXPECT_EQ(table.ApplyFigures({{"sz300001", 0, 0, 2.5, 3.1}}), std::vector<int>{});
 }
 
 }  // namespace

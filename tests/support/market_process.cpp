@@ -4,12 +4,44 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <limits>
 
 #include "tests/support/spawn_child.h"
 
 std::string MarketProcess::Program() {
     return QV_MARKET_PROGRAM;
+}
+
+namespace {
+
+// Every step-th line of the market's gpid.dat, up to count of them.
+bool WriteDirectoryLines(const std::string& path, int step, int count) {
+    const std::string whole = path + ".whole";
+    if (std::system((MarketProcess::Program() + " --seed 3 --write-directory " + whole).c_str()) !=
+        0)
+        return false;
+    std::ifstream in(whole, std::ios::binary);
+    std::string text, line;
+    for (int i = 0, kept = 0; kept < count && std::getline(in, line); ++i) {
+        if (i % step != 0) continue;
+        text += line + "\n";
+        ++kept;
+    }
+    std::remove(whole.c_str());
+    return static_cast<bool>(std::ofstream(path, std::ios::binary) << text);
+}
+
+}  // namespace
+
+bool MarketProcess::WriteDirectoryHead(const std::string& path, int count) {
+    return WriteDirectoryLines(path, 1, count);
+}
+
+bool MarketProcess::WriteDirectorySample(const std::string& path, int step) {
+    return WriteDirectoryLines(path, step, std::numeric_limits<int>::max());
 }
 
 MarketProcess::MarketProcess(const std::vector<std::string>& arguments) {

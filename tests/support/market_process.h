@@ -23,6 +23,12 @@ public:
 
     // Path of the program.
     static std::string Program();
+    // Writes the first count stocks of the market's gpid.dat (seed 3, as the
+    // tests use it) to path; false when qvmarket could not write it.
+    static bool WriteDirectoryHead(const std::string& path, int count);
+    // The same with every step-th stock of the whole gpid.dat from its first
+    // (an index leads it), so a day of every board stays small.
+    static bool WriteDirectorySample(const std::string& path, int step);
 
 private:
     pid_t pid_ = -1;

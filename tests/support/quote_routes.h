@@ -11,18 +11,35 @@
 #include "tests/support/quote_test_lines.h"
 #include "tests/support/test_http_server.h"
 
+// Answers every request of pathPattern, whose codes follow the first '=',
+// with lineOf(code) for each code asked, in order.
+template <typename LineOf>
+void ServeLinePerCode(TestHttpServer& server, const std::string& pathPattern, LineOf lineOf) {
+    server.Handle(pathPattern,
+                  [lineOf](const httplib::Request& request, httplib::Response& response) {
+                      std::string answer, codes = request.path.substr(request.path.find('=') + 1);
+                      for (std::size_t start = 0; start < codes.size();) {
+                          const std::size_t comma = std::min(codes.find(',', start), codes.size());
+                          answer += lineOf(codes.substr(start, comma - start)) + "\n";
+                          start = comma + 1;
+                      }
+                      response.set_content(answer, "text/plain");
+                  });
+}
+
 // Answers "/list=" with a quote line at price for every code asked, in order.
 inline void ServeQuotes(TestHttpServer& server, double price = 10.5) {
-    server.Handle(
-        R"(/list=.*)", [price](const httplib::Request& request, httplib::Response& response) {
-            std::string answer, codes = request.path.substr(6);
-            for (std::size_t start = 0; start < codes.size();) {
-                const std::size_t comma = std::min(codes.find(',', start), codes.size());
-                answer += QuoteLine(codes.substr(start, comma - start), "14:59:58", price) + "\n";
-                start = comma + 1;
-            }
-            response.set_content(answer, "text/plain");
-        });
+    ServeLinePerCode(server, R"(/list=.*)", [price](const std::string& code) {
+        return QuoteLine(code, "14:59:58", price);
+    });
+}
+
+// Answers "/q=" as the second service, with TencentQuoteLine for every code
+// asked, in order.
+inline void ServeTencentQuotes(TestHttpServer& server, double price = 10.5) {
+    ServeLinePerCode(server, R"(/q=.*)", [price](const std::string& code) {
+        return TencentQuoteLine(code, "14:59:58", price);
+    });
 }
 
 class HeldAnswers {

@@ -1,9 +1,15 @@
 #include "ui_common/display_settings_dialog.h"
 
 #include <QCheckBox>
+#include <QKeySequenceEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <filesystem>
+
+#include "base/user_options.h"
+#include "quotes/figure_colour.h"
+#include "ui_common/options_signals.h"
 
 #include "tests/support/temp_folder.h"
 #include "tests/support/widget_test_main.h"
@@ -11,6 +17,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace fs = std::filesystem;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -62,6 +69,66 @@ private Q_SLOTS:
         QTest::mouseClick(Button(dialog, u"取消"_s), Qt::LeftButton);
         QCOMPARE(folder_->Read("data/opt.ini"),
                  std::string("[SHOW]\r\nshow_title|show_standar|\r\n"));
+    }
+
+    // The boss key and the discreet look: read, written, and told to every
+    // window; a cleared key switches the boss key off.
+    void theAtWorkOptionsAreWrittenAndTold() {
+        folder_->Write("data/quovix.ini", "[BOSS_KEY]\r\nCtrl+Alt+Q\r\n[DISCREET]\r\n1\r\n");
+        QSignalSpy saved(&OptionsSignals::Instance(), &OptionsSignals::Saved);
+        {
+            DisplaySettingsDialog dialog;
+            QCOMPARE(dialog.findChild<QKeySequenceEdit*>("bossKey")->keySequence(),
+                     QKeySequence(u"Ctrl+Alt+Q"_s));
+            QVERIFY(dialog.findChild<QCheckBox*>("discreet")->isChecked());
+        }
+        const struct {
+            QKeySequence key;
+            bool discreet;
+            std::string written;
+        } cases[] = {{QKeySequence(u"Ctrl+Shift+F2"_s), false, "Ctrl+Shift+F2"},
+                     {QKeySequence(), true, UserOptions::kNoBossKey}};
+        for (const auto& c : cases) {
+            DisplaySettingsDialog dialog;
+            auto* key = dialog.findChild<QKeySequenceEdit*>("bossKey");
+            auto* discreet = dialog.findChild<QCheckBox*>("discreet");
+            key->setKeySequence(c.key);
+            discreet->setChecked(c.discreet);
+            QTest::mouseClick(Button(dialog, u"确定"_s), Qt::LeftButton);
+            QCOMPARE(ReadUserOptions().bossKey, c.written);
+            QCOMPARE(ReadUserOptions().discreet, c.discreet);
+        }
+        QCOMPARE(saved.count(), 2);
+        DisplaySettingsDialog dialog;
+        QVERIFY(dialog.findChild<QKeySequenceEdit*>("bossKey")->keySequence().isEmpty());
+        QVERIFY(dialog.findChild<QCheckBox*>("discreet")->isChecked());
+        // The saved look is the program's at once.
+        QVERIFY(DiscreetLook());
+        SetDiscreetLook(false);
+    }
+
+    void recordingTheMarketIsOffUntilChecked() {
+        DisplaySettingsDialog dialog;
+        auto* record = dialog.findChild<QCheckBox*>("recordMarket");
+        QVERIFY(record != nullptr && !record->isChecked());
+        QCOMPARE(record->text(), QStringLiteral("录制全市场分钟数据"));
+        record->click();
+        QTest::mouseClick(Button(dialog, "确定"), Qt::LeftButton);
+        QVERIFY(ReadUserOptions().recordMarket);
+        DisplaySettingsDialog again;
+        QVERIFY(again.findChild<QCheckBox*>("recordMarket")->isChecked());
+    }
+
+    void theQuoteTakeOverIsOnUntilTurnedOff() {
+        for (const bool on : {true, false}) {
+            DisplaySettingsDialog dialog;
+            auto* takeOver = dialog.findChild<QCheckBox*>(QStringLiteral("quoteTakeOver"));
+            QVERIFY(takeOver != nullptr);
+            QCOMPARE(takeOver->isChecked(), on);
+            takeOver->setChecked(!on);
+            QTest::mouseClick(Button(dialog, QStringLiteral("确定")), Qt::LeftButton);
+            QCOMPARE(ReadQuoteTakeOver(), !on);
+        }
     }
 
 private:

@@ -29,9 +29,13 @@
 #include "detail_window/detail_opener.h"
 #include "quote_list/quote_list_ctrl.h"
 #include "quotes/quote_manager.h"
+#include "quotes/quote_source_chooser.h"
+#include "quotes/simulated_market.h"
 #include "quotes/snapshot.h"
 #include "quotes/stock_directory.h"
+#include "tests/support/coloured_pixels.h"
 #include "tests/support/message_recorder.h"
+#include "tests/support/quote_routes.h"
 #include "tests/support/quote_test_lines.h"
 #include "tests/support/test_http_server.h"
 #include "tests/support/widget_test_main.h"
@@ -39,7 +43,9 @@
 #include "ui_common/gbk_qstring.h"
 #include "ui_common/main_force_signals.h"
 #include "ui_common/owner_draw_button.h"
+#include "ui_common/program_look.h"
 #include "ui_common/tab_strip.h"
+#include "ui_common/window_hider.h"
 #include "watchlist_window/alert_popup.h"
 #include "watchlist_window/stock_edit_dialog.h"
 #include "watchlist_window/watchlist_tab.h"
@@ -47,6 +53,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace fs = std::filesystem;
+using namespace Qt::Literals::StringLiterals;
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -116,6 +125,7 @@ private Q_SLOTS:
                 std::string codes = request.path.substr(std::string("/list=").size()) + ",";
                 if (silent_) return;  // an empty answer: nothing to dispatch
                 std::lock_guard lock(pricesLock_);
+                for (const auto& [name, value] : marks_) response.set_header(name, value);
                 // Each answer a little different, as a trading market's are.
                 if (moving_) prices_["sh000001"] += 0.01;
                 for (std::size_t start = 0, comma;
@@ -170,6 +180,28 @@ private Q_SLOTS:
         feed.MainForceCycleEnded(true);
         QTRY_COMPARE(Cell(window, 3, kColMainForce), QString(u"-2.00万"_s));
         SaveGrab(window, u"main_window"_s);
+    }
+
+    // The discreet look of data/quovix.ini: not one red or green pixel in the
+    // list, names as initials, a rise told by its sign; and back again.
+    void theDiscreetLookShowsNoRedOrGreen() {
+        home_->Write("data/quovix.ini", "[DISCREET]\r\n1\r\n");
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(Cell(window, 4, kColPrice), u"9.50"_s);
+        QTRY_COMPARE(Cell(window, 3, kColPrice), u"10.50"_s);
+        QCOMPARE(Cell(window, 3, kColName), u"PFYH"_s);
+        QCOMPARE(Cell(window, 3, kColChange), u"+5.00%"_s);
+        QCOMPARE(Cell(window, 4, kColChange), u"-5.00%"_s);
+        QCOMPARE(ColouredPixels(*List(window)), 0);
+        SaveGrab(window, u"main_window_discreet"_s);
+
+        ChooseDiscreetLook(false);
+        QCOMPARE(Cell(window, 3, kColName), u"浦发银行"_s);
+        QCOMPARE(Cell(window, 3, kColChange), u"5.00%"_s);
+        QTRY_VERIFY(ColouredPixels(*List(window)) > 0);
     }
 
     void commandsRewriteTheWatchlist() {
@@ -264,6 +296,8 @@ private Q_SLOTS:
 
     // Rows that find every quote slot held get no prices: the user is told
     // so at start and when adding a stock, rather than left with empty cells.
+    // At start the box waits for the window to be up: shown during the
+    // start, it would hold everything, polling included, until answered.
     void aFullQuoteManagerIsToldNotSilent() {
         QuoteManager quotes;
         for (int i = 0; i < QuoteManager::kSlotCount; ++i)
@@ -271,13 +305,45 @@ private Q_SLOTS:
         MainWindow window(Parts(quotes));
         const QString full = QStringLiteral(
             "同时跟踪实时行情的股票已达上限100只,请先关闭一些分时窗口或删除一些自选股");
-        QCOMPARE(messages_->texts, QStringList{full});
+        QVERIFY(messages_->texts.isEmpty());
+        window.show();
+        QTRY_COMPARE(messages_->texts, QStringList{full});
         AnswerEditDialog([](StockEditDialog& dialog) {
             Field(dialog, u"code"_s)->setText(u"600036"_s);
             PressOk(dialog);
         });
         Button(window, u"加入自选"_s)->click();
         QCOMPARE(messages_->texts, (QStringList{full, full}));
+    }
+
+    // The caption tells where the prices come from: the simulator, or a day
+    // it replays.
+    void theCaptionTellsSimulatedAndReplayedPrices() {
+        const std::string local = server_->Url("");
+        home_->Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + local + "\r\n[CHART_SERVICE]\r\n" +
+                                            local + "\r\n[FUND_FLOW_SERVICE]\r\n" + local + "\r\n");
+        qputenv("QUOVIX_POLL_INTERVAL_MS", "100");
+        moving_ = true;  // a market that trades is asked again and again
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QCOMPARE(window.windowTitle(), u"Quovix(主窗口)"_s);
+        const struct {
+            std::map<std::string, std::string> marks;
+            QString caption;
+        } cases[] = {
+            {{{kSimulatorHeader, "1"}}, u"Quovix(主窗口) - 模拟行情"_s},
+            {{{kSimulatorHeader, "1"}, {kReplayHeader, "2026-12-16"}},
+             u"Quovix(主窗口) - 回放 2026-12-16"_s},
+            {{}, u"Quovix(主窗口)"_s},
+        };
+        for (const auto& c : cases) {
+            {
+                std::lock_guard lock(pricesLock_);
+                marks_ = c.marks;
+            }
+            QTRY_COMPARE(window.windowTitle(), c.caption);
+        }
     }
 
     // A service that stops answering shows as stale after two cycles; the
@@ -321,6 +387,41 @@ private Q_SLOTS:
         QCOMPARE(records->topLevelItem(0)->text(1), QString(u"sz000001"_s));
         QCOMPARE(records->topLevelItem(0)->text(4), QString(u"跌幅 3.00%"_s));
         delete PopupOf(entry);
+    }
+
+    // The first service brings nothing: the second's prices fill the rows
+    // within the cycle, the status area names it, and the alert log notes
+    // each change of source.
+    void theSecondServiceTakesOverAndTheStatusSaysSo() {
+        silent_ = true;
+        TestHttpServer second;
+        ServeTencentQuotes(second, 10.7);
+        home_->Write("data/config.ini", "[QUOTE_SERVICE]\r\n" + server_->Url("") +
+                                            "\r\n[QUOTE_FALLBACK]\r\n" + second.Url("") + "\r\n");
+        QuoteManager quotes;
+        QuoteSourceChooser sources(true, {.failuresToSwitch = 1});
+        MainWindowParts parts = Parts(quotes);
+        parts.sources = &sources;
+        MainWindow window(parts);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* source = window.findChild<QLabel*>(QStringLiteral("quoteSource"));
+        QVERIFY(source != nullptr);
+        QTRY_COMPARE(Cell(window, 3, kColPrice), QStringLiteral("10.70"));
+        QCOMPARE(source->text(), QStringLiteral("行情源:腾讯"));
+        auto* state = window.findChild<QLabel*>(QStringLiteral("pollState"));
+        QVERIFY(source->width() >= source->sizeHint().width());
+        QVERIFY(source->geometry().right() < state->x());
+        QVERIFY(window.findChild<OwnerDrawButton*>(QStringLiteral("ticker2"))->geometry().right() <
+                source->x());
+        sources.SetTakeOver(false);
+        QTRY_COMPARE(source->text(), QStringLiteral("行情源:新浪"));
+        const std::string log = "alerts/提醒记录_" + ChinaDateToday() + ".txt";
+        QTRY_COMPARE(
+            QString::fromStdString(GbkToUtf8(home_->Read(log))).count(QStringLiteral("\n")), 2);
+        const std::string logged = GbkToUtf8(home_->Read(log));
+        QVERIFY(logged.find("行情源:腾讯") < logged.find("行情源:新浪"));
+        QVERIFY(logged.find("行情源:新浪") != std::string::npos);
     }
 
     // A watchlist travels through a file: exported, then imported into an
@@ -413,6 +514,28 @@ private Q_SLOTS:
         Deliver(quotes, "sh600000", 12);
         QTRY_COMPARE(Cell(window, 3, kColPrice), QString(u"12.00"_s));
         QVERIFY(!AlertPending(window));
+    }
+
+    // While the boss key hides the windows an alert is logged, its popup held
+    // back until the windows come back, and the main window returns with it.
+    void whileHiddenAnAlertWaitsForTheWindows() {
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        HideProgramWindows();
+        const std::string entry = Gbk("sh600000#浦发银行#9.50#11.00#");
+        Deliver(quotes, "sh600000", 11.2);
+        QTRY_VERIFY(PopupOf(entry) != nullptr);
+        const std::string log = "alerts/提醒记录_" + ChinaDateToday() + ".txt";
+        QTRY_VERIFY(home_->Read(log).find("sh600000") != std::string::npos);
+        QVERIFY(!PopupOf(entry)->isVisible());
+        QVERIFY(!window.isVisible());
+        window.ShowFromTray();
+        QVERIFY(!ProgramWindowsHidden());
+        QVERIFY(window.isVisible());
+        QVERIFY(PopupOf(entry)->isVisible());
+        delete PopupOf(entry);
     }
 
     // A diagnostics command, reached from the keyboard: the snapshot of all
@@ -517,6 +640,7 @@ private:
     std::unique_ptr<TestHttpServer> server_;
     std::mutex pricesLock_;
     std::map<std::string, double> prices_;
+    std::map<std::string, std::string> marks_;  // headers of each answer
     StockDirectory directory_;
     QStringList opened_;
     Opened detailWindows_{opened_};

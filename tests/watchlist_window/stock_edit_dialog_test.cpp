@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "base/gbk_text.h"
+#include "quotes/shown_names.h"
 #include "quotes/stock_directory.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/widget_test_main.h"
@@ -72,6 +73,24 @@ private Q_SLOTS:
         Click(dialog, u"确定"_s);
         QCOMPARE(dialog.Result(), Gbk("sh600000#改过的名#9.50#11.00#"));
         QVERIFY(messages_.isEmpty());
+    }
+
+    // The alias is kept for the stock at OK and offered again next time.
+    void theAliasIsKeptBesideTheWatchlist() {
+        ProgramAliases() = StockAliases(folder_ / "gplist_alias.ini");
+        {
+            StockEditDialog dialog(StockEditMode::kAdd, "sh600000", directory_);
+            QCOMPARE(Field(dialog, "alias")->text(), QString());
+            Field(dialog, "alias")->setText(u" 老浦 "_s);
+            Click(dialog, u"确定"_s);
+        }
+        QCOMPARE(folder_.Read("gplist_alias.ini"), Gbk("sh600000#老浦#\r\n"));
+        StockEditDialog dialog(StockEditMode::kModify, Gbk("sh600000#浦发银行#0#0#"), directory_);
+        QCOMPARE(Field(dialog, "alias")->text(), u"老浦"_s);
+        Field(dialog, "alias")->clear();
+        Click(dialog, u"确定"_s);
+        QCOMPARE(folder_.Read("gplist_alias.ini"), std::string());
+        ProgramAliases() = StockAliases();
     }
 
 private:

@@ -1,14 +1,11 @@
 #include "tools/market/day_files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <algorithm>
 #include <filesystem>
-#include <vector>
+#include <memory>
 
 #include "base/atomic_file.h"
-#include "base/file_io.h"
+#include "common/compressed_lines_file.h"
 #include "tools/market/quote_lines.h"
 
 namespace {
@@ -16,41 +13,6 @@ namespace {
 constexpr const char* kFilePrefix = "股票监测列表_";
 // Text is handed to the disk in pieces of about this size.
 constexpr std::size_t kChunkBytes = std::size_t{4} << 20;
-
-// A file written piece by piece beside its target and renamed over it when
-// complete; dropped unless committed.
-class StreamedFile {
-public:
-    explicit StreamedFile(const std::string& target) : target_(target) {
-        std::vector<char> name(target.begin(), target.end());
-        const char suffix[] = ".tmp-XXXXXX";
-        name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the NUL
-        fd_ = mkstemp(name.data());
-        if (fd_ >= 0) temporary_ = name.data();
-    }
-    ~StreamedFile() {
-        if (fd_ >= 0) close(fd_);
-        if (!temporary_.empty()) std::remove(temporary_.c_str());
-    }
-    StreamedFile(const StreamedFile&) = delete;
-    StreamedFile& operator=(const StreamedFile&) = delete;
-
-    bool Append(std::string_view text) { return fd_ >= 0 && WriteAll(fd_, text); }
-    bool Commit() {
-        if (fd_ < 0) return false;
-        bool ok = fchmod(fd_, 0644) == 0 && fsync(fd_) == 0;
-        ok = close(fd_) == 0 && ok;
-        fd_ = -1;
-        if (!ok) return false;
-        ok = ReplaceFile(temporary_, target_);
-        temporary_.clear();
-        return ok;
-    }
-
-private:
-    std::string target_, temporary_;
-    int fd_ = -1;
-};
 
 // Where a day's file goes and how the market stood at that day's close.
 struct DayTarget {
@@ -78,29 +40,51 @@ DayTarget TargetOf(const std::string& folder, const std::string& date, const std
 
 }  // namespace
 
-std::string MonitoringFileName(const std::string& date) {
-    return kFilePrefix + date + "_1500.txt";
-}
-
 std::string SnapshotFileName(const std::string& date) {
     return kFilePrefix + date + ".txt";
 }
 
 std::string WriteMonitoringDay(const PriceModel& model, const std::string& folder,
-                               const std::string& date) {
-    const DayTarget target = TargetOf(folder, date, MonitoringFileName(date));
+                               const std::string& date, bool compressed,
+                               const std::vector<std::string>& codes) {
+    const DayTarget target =
+        TargetOf(folder, date, MonitoringFileName(date) + (compressed ? kCompressedSuffix : ""));
     if (!target.error.empty()) return target.error;
     const MarketMoment& day = target.atClose;
-    StreamedFile file(target.path);
+    std::unique_ptr<AtomicFileStream> plain;
+    std::unique_ptr<CompressedLinesFile> packed;
+    if (compressed)
+        packed = std::make_unique<CompressedLinesFile>(target.path);
+    else
+        plain = std::make_unique<AtomicFileStream>(target.path);
+    // The chunks hold whole lines, each ended by LF.
+    const auto write = [&](std::string_view text) {
+        if (plain) return plain->Append(text);
+        for (std::size_t begin = 0; begin < text.size();) {
+            const std::size_t end = std::min(text.find('\n', begin), text.size());
+            if (!packed->Add(text.substr(begin, end - begin))) return false;
+            begin = end + 1;
+        }
+        return true;
+    };
     std::string chunk;
     chunk.reserve(kChunkBytes + (std::size_t{1} << 17));
-    for (const StockInfo& stock : model.Universe().Stocks()) {
-        AppendMinuteLines(model, stock, day.ordinal, day.date, day.lastLabel, chunk);
+    std::vector<const StockInfo*> stocks;
+    for (const StockInfo& stock : model.Universe().Stocks()) stocks.push_back(&stock);
+    if (!codes.empty()) {
+        stocks.clear();
+        for (const std::string& code : codes) {
+            if (const StockInfo* stock = model.Universe().Find(code)) stocks.push_back(stock);
+        }
+    }
+    for (const StockInfo* stock : stocks) {
+        AppendMinuteLines(model, *stock, day.ordinal, day.date, day.lastLabel, chunk);
         if (chunk.size() < kChunkBytes) continue;
-        if (!file.Append(chunk)) return "cannot write " + target.path;
+        if (!write(chunk)) return "cannot write " + target.path;
         chunk.clear();
     }
-    if (!file.Append(chunk) || !file.Commit()) return "cannot write " + target.path;
+    if (!write(chunk) || !(plain ? plain->Commit() : packed->Commit()))
+        return "cannot write " + target.path;
     return {};
 }
 

@@ -8,20 +8,24 @@
 // with a cursor that never goes back, so a file written minute by minute (or
 // one file per session) would fill the first minute (or session) only.
 #include <string>
+#include <vector>
 
+#include "recording/monitoring_files.h"
 #include "tools/market/price_model.h"
 
-// "股票监测列表_" + date + "_1500.txt" (UTF-8, the file system's encoding).
-std::string MonitoringFileName(const std::string& date);
 // "股票监测列表_" + date + ".txt".
 std::string SnapshotFileName(const std::string& date);
 
 // The whole market's day named by date ("YYYYMMDD"; a weekend gives the
-// Friday before, as the service would) into folder, created when missing:
-// every stock's quote line of every minute label, stamped inside its minute.
-// Streamed through a temporary file. Returns "" or what went wrong.
+// Friday before, as the service would) into folder, created when missing, as
+// MonitoringFileName(date): every stock's quote line of every minute label,
+// stamped inside its minute. Streamed through a temporary file; compressed,
+// the name ends in kCompressedSuffix (as the recorder keeps a finished day).
+// codes: the stocks to write, in this order (codes the market lacks are left
+// out); none: the whole market. Returns "" or what went wrong.
 std::string WriteMonitoringDay(const PriceModel& model, const std::string& folder,
-                               const std::string& date);
+                               const std::string& date, bool compressed = false,
+                               const std::vector<std::string>& codes = {});
 // Every stock's quote at that day's close, one line each, as the snapshot
 // command stores the service's answers.
 std::string WriteSnapshotDay(const PriceModel& model, const std::string& folder,

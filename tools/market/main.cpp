@@ -10,9 +10,12 @@
 #include <thread>
 
 #include "base/atomic_file.h"
+#include "base/gbk_text.h"
+#include "quotes/stock_directory.h"
 #include "tools/market/day_files.h"
 #include "tools/market/market_options.h"
 #include "tools/market/market_server.h"
+#include "tools/market/replay_day.h"
 
 namespace {
 
@@ -22,9 +25,20 @@ int WriteFiles(const MarketOptions& options, const PriceModel& model) {
     if (!options.writeDirectory.empty() &&
         !WriteFileAtomically(options.writeDirectory, DirectoryText(model.Universe())))
         errors.push_back("cannot write " + options.writeDirectory);
-    if (options.writeMonitoring)
-        errors.push_back(WriteMonitoringDay(model, options.writeMonitoring->folder,
-                                            options.writeMonitoring->date));
+    if (options.writeMonitoring) {
+        std::vector<std::string> codes;
+        if (!options.monitoringDirectory.empty()) {
+            StockDirectory directory;
+            directory.Load(options.monitoringDirectory);
+            for (int i = 0; i < directory.Count(); ++i)
+                codes.push_back(GbkAsciiLower(directory.EntryAt(i).code));
+            if (codes.empty()) errors.push_back("no stocks in " + options.monitoringDirectory);
+        }
+        if (options.monitoringDirectory.empty() || !codes.empty())
+            errors.push_back(WriteMonitoringDay(model, options.writeMonitoring->folder,
+                                                options.writeMonitoring->date,
+                                                options.compressMonitoring, codes));
+    }
     if (options.writeSnapshot)
         errors.push_back(
             WriteSnapshotDay(model, options.writeSnapshot->folder, options.writeSnapshot->date));
@@ -49,8 +63,19 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
     const StockUniverse universe(options.seed);
-    const PriceModel model(universe);
+    const PriceModel model(universe, options.scenes);
     if (WritesFiles(options)) return WriteFiles(options, model);
+    ReplayDay replay;
+    if (!options.replay.empty()) {
+        const std::string failure = replay.Load(options.replay, universe);
+        if (!failure.empty()) {
+            std::fprintf(stderr, "qvmarket: %s\n", failure.c_str());
+            return 1;
+        }
+        // The day plays from its first minute, in real time, unless told otherwise.
+        if (!options.time) options.time = replay.FirstMoment();
+        if (options.speed <= 0) options.speed = 1;
+    }
 
     // SIGINT and SIGTERM are taken by one thread that stops the server; a
     // client that hangs up must not end the process.
@@ -61,7 +86,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    MarketServer server(options, model);
+    MarketServer server(options, model, options.replay.empty() ? nullptr : &replay);
     const int port = server.Bind();
     if (port < 0) {
         std::fprintf(stderr, "qvmarket: cannot listen on 127.0.0.1:%d or open the log\n",

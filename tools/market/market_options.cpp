@@ -16,9 +16,11 @@ const char* MarketUsage() {
     return "usage: qvmarket [--port N] [--seed N] [--time \"YYYY-MM-DD HH:MM:SS\"] [--speed X]\n"
            "                [--require-referer] [--utf8-money-flow] [--publish [TARGET=]PATH]...\n"
            "                [--log FILE] [--fault KIND [--fault-path PREFIX]] [--latency MS]\n"
+           "                [--scene CODE=KIND@HH:MM]... [--replay FILE]\n"
            "       qvmarket [--seed N] [--write-directory FILE] [--write-monitoring DIR YYYYMMDD]\n"
-           "                [--write-snapshot DIR YYYYMMDD]\n"
-           "fault kinds: none silent drip cut 404 500 empty garbage endless\n";
+           "                [--compressed] [--directory GPID_DAT] [--write-snapshot DIR YYYYMMDD]\n"
+           "fault kinds: none silent drip cut 404 500 empty garbage endless\n"
+           "scene kinds: volume rise fall flow limit-up limit-down (09:31 to 14:30)\n";
 }
 
 std::string ParseMarketOptions(const std::vector<std::string>& arguments, MarketOptions& options) {
@@ -36,6 +38,10 @@ std::string ParseMarketOptions(const std::vector<std::string>& arguments, Market
         }
         if (name == "--utf8-money-flow") {
             options.utf8MoneyFlow = true;
+            continue;
+        }
+        if (name == "--compressed") {
+            options.compressMonitoring = true;
             continue;
         }
         if (name == "--help" || name == "-h") {
@@ -65,6 +71,10 @@ std::string ParseMarketOptions(const std::vector<std::string>& arguments, Market
             const auto file = ParsePublishedFile(value);
             if (!file) return "bad published file: " + value;
             options.published.push_back(*file);
+        } else if (name == "--directory") {
+            options.monitoringDirectory = value;
+        } else if (name == "--replay") {
+            options.replay = value;
         } else if (name == "--log") {
             options.logPath = value;
         } else if (name == "--fault") {
@@ -78,6 +88,10 @@ std::string ParseMarketOptions(const std::vector<std::string>& arguments, Market
             if (!ReadNumber(value, milliseconds) || milliseconds < 0)
                 return "bad latency: " + value;
             options.latency = std::chrono::milliseconds(milliseconds);
+        } else if (name == "--scene") {
+            const auto scene = ParseMarketScene(value);
+            if (!scene) return "bad scene (CODE=KIND@HH:MM): " + value;
+            options.scenes.push_back(*scene);
         } else if (name == "--write-directory") {
             options.writeDirectory = value;
         } else if (name == "--write-monitoring" || name == "--write-snapshot") {

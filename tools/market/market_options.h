@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/market/fault_plan.h"
+#include "tools/market/market_scene.h"
 #include "tools/market/market_time.h"
 #include "tools/market/update_page.h"
 
@@ -22,12 +23,21 @@ struct MarketOptions {
     std::optional<FaultKind> fault;
     std::string faultPath;  // the fault only on requests whose path begins with it ("/q=")
     std::chrono::milliseconds latency{0};  // every answer waits this long before it is sent
+    std::vector<MarketScene> scenes;       // made to happen each trading day
     std::string writeDirectory;            // write gpid.dat there and exit
     // Write a day's monitoring file or snapshot into a folder and exit.
     struct DayFiles {
         std::string folder, date;  // date as YYYYMMDD
     };
     std::optional<DayFiles> writeMonitoring, writeSnapshot;
+    bool compressMonitoring = false;  // the monitoring file packed and zstd-compressed
+    // The monitoring file of the stocks of this gpid.dat, in its order, rather
+    // than of the whole market.
+    std::string monitoringDirectory;
+    // A recorded day to serve (a monitoring file, plain or compressed); the
+    // clock then starts at its first minute unless --time says otherwise, and
+    // runs at --speed or in real time.
+    std::string replay;
     bool help = false;
 };
 

@@ -11,6 +11,7 @@
 #include "tools/market/public_minutes.h"
 #include "tools/market/public_money_flow.h"
 #include "tools/market/quote_lines.h"
+#include "tools/market/replay_day.h"
 #include "tools/market/tencent_lines.h"
 #include "tools/market/zip_pack.h"
 
@@ -54,17 +55,22 @@ std::string ReadWhole(const std::string& path, bool& ok) {
 
 }  // namespace
 
-MarketServer::MarketServer(const MarketOptions& options, const PriceModel& model)
+MarketServer::MarketServer(const MarketOptions& options, const PriceModel& model,
+                           const ReplayDay* replay)
     : options_(options),
       model_(model),
+      replay_(replay),
       clock_(ClockOf(options)),
-      directory_(DirectoryText(model.Universe())),
+      directory_(replay != nullptr ? DirectoryText(replay->Stocks())
+                                   : DirectoryText(model.Universe())),
       directoryArchive_(ZipOneEntry("gpid.dat", directory_)),
       fundFlow_(model) {
     // A connection holds a thread while it is kept alive or its answer waits
     // (latency, silent, drip): other clients must not queue behind it.
     server_.new_task_queue = [] { return new httplib::ThreadPool(64); };
-    server_.set_default_headers({{kSimulatorHeader, "1"}});
+    httplib::Headers marks{{kSimulatorHeader, "1"}};
+    if (replay_ != nullptr) marks.emplace(kReplayHeader, replay_->Date());
+    server_.set_default_headers(marks);
     server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         log_.Write(request.target, request.get_header_value("Referer"));
         if (options_.latency.count() > 0) WaitForStop(options_.latency);
@@ -217,15 +223,19 @@ void MarketServer::Deliver(const httplib::Request& request, httplib::Response& r
                                   });
 }
 
+std::unique_ptr<MarketView> MarketServer::View() const {
+    if (replay_ != nullptr) return std::make_unique<ReplayView>(*replay_, model_, clock_.Now());
+    return std::make_unique<ModelView>(model_, Now());
+}
+
 MarketServer::Answer MarketServer::QuoteList(const httplib::Request& request) const {
     if (options_.requireReferer && request.get_header_value("Referer").empty())
         return {403, "text/html", "Kinsoku jikou desu!"};
-    return {200, kQuoteType, QuoteListAnswer(model_, Now(), request.matches[1].str())};
+    return {200, kQuoteType, QuoteListAnswer(*View(), request.matches[1].str())};
 }
 
 MarketServer::Answer MarketServer::TencentQuotes(const httplib::Request& request) const {
-    return {200, "text/html; charset=GBK",
-            TencentQuoteAnswer(model_, Now(), request.matches[1].str())};
+    return {200, "text/html; charset=GBK", TencentQuoteAnswer(*View(), request.matches[1].str())};
 }
 
 MarketServer::Answer MarketServer::FundFlow(const httplib::Request& request) {
@@ -240,40 +250,41 @@ MarketServer::Answer MarketServer::FundFlow(const httplib::Request& request) {
 }
 
 MarketServer::Answer MarketServer::MinuteHistory(const httplib::Request& request) const {
-    const StockInfo* stock = model_.Universe().Find(request.matches[1].str());
+    const std::unique_ptr<MarketView> view = View();
+    const StockInfo* stock = view->Find(request.matches[1].str());
     if (stock == nullptr) return {404, "text/html", ErrorPage(404)};
-    return {200, kQuoteType, MinuteHistoryAnswer(model_, *stock, Now())};
+    return {200, kQuoteType, view->MinuteLines(*stock)};
 }
 
 MarketServer::Answer MarketServer::MoneyFlowPage(const httplib::Request& request) const {
     std::string code = request.get_param_value("code");
     const std::string six = request.matches[1].str();
     if (code.empty()) code = (six[0] == '6' ? "sh" : "sz") + six;
-    const StockInfo* stock = model_.Universe().Find(code);
+    const std::unique_ptr<MarketView> view = View();
+    const StockInfo* stock = view->Find(code);
     if (stock == nullptr || stock->index) return {404, "text/html", ErrorPage(404)};
-    const MarketMoment moment = Now();
-    const MarketQuote quote = model_.Quote(*stock, moment);
+    const MarketQuote quote = view->Quote(*stock);
     const bool utf8 = options_.utf8MoneyFlow;
     return {200, utf8 ? "text/html; charset=utf-8" : "text/html; charset=gbk",
-            ::MoneyFlowPage(quote, FlowOf(quote, moment.ordinal), utf8)};
+            ::MoneyFlowPage(quote, FlowOf(quote, view->Ordinal()), utf8)};
 }
 
 MarketServer::Answer MarketServer::TencentMinutes(const httplib::Request& request) const {
-    return {200, kJsonType, TencentMinuteAnswer(model_, request.get_param_value("code"), Now())};
+    return {200, kJsonType, TencentMinuteAnswer(*View(), request.get_param_value("code"))};
 }
 
 MarketServer::Answer MarketServer::EastMoneyTrends(const httplib::Request& request) const {
-    return {200, kJsonType, EastMoneyTrendsAnswer(model_, request.get_param_value("secid"), Now())};
+    return {200, kJsonType, EastMoneyTrendsAnswer(*View(), request.get_param_value("secid"))};
 }
 
 MarketServer::Answer MarketServer::EastMoneyFlow(const httplib::Request& request) const {
     return {200, kJsonType,
-            EastMoneyFlowAnswer(model_, request.get_param_value("secid"),
-                                request.get_param_value("fields"), Now())};
+            EastMoneyFlowAnswer(*View(), request.get_param_value("secid"),
+                                request.get_param_value("fields"))};
 }
 
 MarketServer::Answer MarketServer::SinaFlow(const httplib::Request& request) const {
-    return {200, kJsonType, SinaFlowAnswer(model_, request.get_param_value("daima"), Now())};
+    return {200, kJsonType, SinaFlowAnswer(*View(), request.get_param_value("daima"))};
 }
 
 MarketServer::Answer MarketServer::EastMoneyKlines(const httplib::Request& request) const {

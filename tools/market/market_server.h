@@ -1,12 +1,14 @@
 #pragma once
 // The HTTP side of qvmarket: every service on 127.0.0.1, the request log and
-// the faults, on cpp-httplib. Every answer carries the simulator's mark and
-// waits the options' latency first, without holding up other connections.
+// the faults, on cpp-httplib. Every answer carries the simulator's mark (and,
+// replaying a recorded day, the day's) and waits the options' latency first,
+// without holding up other connections.
 #include <httplib.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -14,12 +16,18 @@
 #include "tools/market/fault_plan.h"
 #include "tools/market/fund_flow_list.h"
 #include "tools/market/market_options.h"
+#include "tools/market/market_view.h"
 #include "tools/market/price_model.h"
 #include "tools/market/request_log.h"
 
+class ReplayDay;
+
 class MarketServer {
 public:
-    MarketServer(const MarketOptions& options, const PriceModel& model);
+    // replay: a recorded day to serve instead of the model's quotes and
+    // minutes (the directory is then the day's stocks), or none.
+    MarketServer(const MarketOptions& options, const PriceModel& model,
+                 const ReplayDay* replay = nullptr);
 
     // Binds 127.0.0.1 at the options' port; the port bound, or -1.
     int Bind();
@@ -62,10 +70,13 @@ private:
     Answer ControlFault(const httplib::Request& request);
 
     MarketMoment Now() const { return MomentAt(clock_.Now()); }
+    // The market the quote, minute and money-flow services answer from now.
+    std::unique_ptr<MarketView> View() const;
     std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
     const MarketOptions& options_;
     const PriceModel& model_;
+    const ReplayDay* const replay_;
     MarketClock clock_;
     std::string directory_;         // gpid.dat of the market
     std::string directoryArchive_;  // the same, ZIP-packed

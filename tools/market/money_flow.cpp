@@ -20,12 +20,14 @@ MarketMoneyFlow FlowOf(const MarketQuote& quote, int ordinal) {
                                 amount * (0.25 + 0.10 * Unit(Hash({day, 3}))), 0};
     gross[MarketMoneyFlow::kSmall] = amount - gross[0] - gross[1] - gross[2];
 
-    // Big orders lean the way the price went; bounded so that every size's
-    // net stays within what that size traded.
+    // Big orders lean the way the price went (or as a scene makes them);
+    // bounded so that every size's net stays within what that size traded.
     const double change =
         quote.price > 0 && quote.prevClose > 0 ? quote.price / quote.prevClose - 1 : 0;
     const double bias =
-        std::clamp(change / stock.limit * 0.25 + 0.15 * Normal(Hash({day, 4})), -0.3, 0.3);
+        quote.flowLean != 0
+            ? quote.flowLean
+            : std::clamp(change / stock.limit * 0.25 + 0.15 * Normal(Hash({day, 4})), -0.3, 0.3);
     const double superShare = std::clamp(bias + 0.08 * Normal(Hash({day, 5})), -0.35, 0.35);
     const double largeShare = std::clamp(bias + 0.08 * Normal(Hash({day, 6})), -0.35, 0.35);
     flow.net[MarketMoneyFlow::kSuperLarge] =

@@ -42,8 +42,8 @@ double ExpectedDayMinutes() {
 
 }  // namespace
 
-PriceModel::PriceModel(const StockUniverse& universe)
-    : universe_(universe), cache_(universe.Stocks().size()) {}
+PriceModel::PriceModel(const StockUniverse& universe, std::vector<MarketScene> scenes)
+    : universe_(universe), scenes_(std::move(scenes)), cache_(universe.Stocks().size()) {}
 
 double PriceModel::Step(const StockInfo& stock, double price, int ordinal) const {
     // A day's move stays inside the limit (with room for the price grid).
@@ -142,6 +142,8 @@ DayPath PriceModel::DayBetween(const StockInfo& stock, int ordinal, double prevC
             stock.index ? std::round(shares) : std::max(100.0, std::round(shares / 100) * 100);
         day.seconds[i] = static_cast<int>(h % 60);
     }
+    for (const MarketScene* scene : ScenesOf(scenes_, stock.code))
+        PlayScene(*scene, stock.tick, day);
     // The auctions trade at one price each; the minutes around them add nothing.
     const auto hold = [&day](int label) {
         const auto i = static_cast<std::size_t>(label);
@@ -182,16 +184,20 @@ void PriceModel::AddMinute(MarketQuote& quote, const StockInfo& stock, const Day
     quote.low = std::min(quote.low, quote.price);
     quote.volume += day.volumes[i];
     quote.amount += day.volumes[i] * (stock.index ? kIndexSharePrice : quote.price);
+    if (label >= day.flowFrom) quote.flowLean = day.flowLean;
 }
 
 void PriceModel::PlaceBook(MarketQuote& quote, const StockInfo& stock, const DayPath& day,
                            int label) {
     if (stock.index) return;
+    // At limit-down the sellers queue at the limit and no one bids, as no
+    // one asks at limit-up.
+    const int down = quote.price <= day.limitDown ? 1 : 0;
     for (int level = 0; level < 5; ++level) {
         const auto l = static_cast<std::size_t>(level);
         const std::uint64_t h = Hash({stock.key, 15, static_cast<std::uint64_t>(label + 2), l});
-        const double bid = OnGrid(quote.price - stock.tick * level, stock.tick);
-        const double ask = OnGrid(quote.price + stock.tick * (level + 1), stock.tick);
+        const double bid = OnGrid(quote.price - stock.tick * (level + down), stock.tick);
+        const double ask = OnGrid(quote.price + stock.tick * (level + 1 - down), stock.tick);
         const double lots = 1 + std::floor(Unit(h) * std::max(4.0, stock.minuteVolume / 300));
         if (bid >= day.limitDown) quote.bids[l] = {bid, static_cast<long>(lots * 100)};
         const double askLots =

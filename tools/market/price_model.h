@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/market/market_scene.h"
 #include "tools/market/market_time.h"
 #include "tools/market/stock_universe.h"
 
@@ -24,6 +25,10 @@ struct DayPath {
     std::array<double, kMinuteCount> prices{};
     std::array<double, kMinuteCount> volumes{};  // traded in the minute; 15:00: the closing auction
     std::array<int, kMinuteCount> seconds{};     // second of the minute each price was stamped
+    // From this label on, the big orders lean this much to the buyers
+    // whatever the price does (0: the way the price went).
+    int flowFrom = kMinuteCount;
+    double flowLean = 0;
 };
 
 struct BookLevel {
@@ -37,12 +42,14 @@ struct MarketQuote {
     double open = 0, prevClose = 0, price = 0, high = 0, low = 0, volume = 0, amount = 0;
     std::array<BookLevel, 5> bids{}, asks{};
     double limitUp = 0, limitDown = 0;  // the day's, 0 for an index
+    double flowLean = 0;                // DayPath's, once its label is reached
     std::string date, time;
 };
 
 class PriceModel {
 public:
-    explicit PriceModel(const StockUniverse& universe);
+    // scenes: what is made to happen to some stocks each day.
+    explicit PriceModel(const StockUniverse& universe, std::vector<MarketScene> scenes = {});
 
     const StockUniverse& Universe() const { return universe_; }
     // Closing prices of the trading days first .. last.
@@ -90,6 +97,7 @@ private:
     };
 
     const StockUniverse& universe_;
+    std::vector<MarketScene> scenes_;
     mutable std::mutex cacheLock_;
     mutable std::vector<StockCache> cache_;
 };

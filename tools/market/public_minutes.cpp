@@ -30,37 +30,45 @@ double TencentVolume(const StockInfo& stock, double shares) {
 
 std::string TencentMinuteAnswer(const PriceModel& model, std::string_view code,
                                 const MarketMoment& moment) {
-    const StockInfo* stock = model.Universe().Find(code);
+    return TencentMinuteAnswer(ModelView(model, moment), code);
+}
+
+std::string TencentMinuteAnswer(const MarketView& view, std::string_view code) {
+    const StockInfo* stock = view.Find(code);
     if (stock == nullptr) return Json{{"code", -1}, {"msg", "param error"}}.dump();
-    const DayPath day = model.Day(*stock, moment.ordinal);
     Json rows = Json::array();
-    for (const MarketQuote& quote : model.MinuteQuotes(*stock, day, moment.lastLabel)) {
+    for (const MarketQuote& quote : view.Minutes(*stock)) {
         const std::string label = LabelText(static_cast<int>(rows.size()));
         rows.push_back(label.substr(0, 2) + label.substr(3, 2) + ' ' + FormatFixed(quote.price, 2) +
                        ' ' + FormatFixed(TencentVolume(*stock, quote.volume), 0) + ' ' +
                        FormatFixed(quote.amount, 2));
     }
-    const MarketQuote now = model.Quote(*stock, moment);
+    const MarketQuote now = view.Quote(*stock);
     const Json quote = Json::array(
         {stock->code.starts_with("sh") ? "1" : "51", GbkToUtf8(stock->name), stock->code.substr(2),
          FormatFixed(now.price, 2), FormatFixed(now.prevClose, 2), FormatFixed(now.open, 2),
          FormatFixed(std::round(now.volume / 100), 0)});
     Json entry;
-    entry["data"] = {{"data", rows}, {"date", Compact(moment.date)}};
+    entry["data"] = {{"data", rows}, {"date", Compact(view.Date())}};
     entry["qt"] = {{stock->code, quote}};
     return Json{{"code", 0}, {"msg", ""}, {"data", {{stock->code, entry}}}}.dump();
 }
 
 std::string EastMoneyTrendsAnswer(const PriceModel& model, std::string_view secid,
                                   const MarketMoment& moment) {
+    return EastMoneyTrendsAnswer(ModelView(model, moment), secid);
+}
+
+std::string EastMoneyTrendsAnswer(const MarketView& view, std::string_view secid) {
     Json answer = {{"rc", 0}, {"rt", 10}, {"lt", 1}, {"full", 1}, {"data", nullptr}};
-    const StockInfo* stock = model.Universe().FindBySecid(secid);
+    const StockInfo* stock = view.FindBySecid(secid);
     if (stock == nullptr) return answer.dump();
-    const DayPath day = model.Day(*stock, moment.ordinal);
+    const MarketQuote now = view.Quote(*stock);
+    const std::string date = view.Date();
     Json rows = Json::array();
-    double volume = 0, amount = 0, price = day.open, weighted = 0;
+    double volume = 0, amount = 0, price = now.open, weighted = 0;
     int label = 0;
-    for (const MarketQuote& quote : model.MinuteQuotes(*stock, day, moment.lastLabel)) {
+    for (const MarketQuote& quote : view.Minutes(*stock)) {
         const int at = label++;
         if (at == kMorningMinutes) continue;  // 13:01 covers the minute from 13:00
         const double minuteVolume = quote.volume - volume;
@@ -70,7 +78,7 @@ std::string EastMoneyTrendsAnswer(const PriceModel& model, std::string_view seci
         // weighs the index level by volume instead.
         const double average =
             stock->index ? weighted / std::max(1.0, quote.volume) : quote.amount / quote.volume;
-        rows.push_back(moment.date + ' ' + LabelText(at) + ',' + FormatFixed(price, 2) + ',' +
+        rows.push_back(date + ' ' + LabelText(at) + ',' + FormatFixed(price, 2) + ',' +
                        FormatFixed(quote.price, 2) + ',' +
                        FormatFixed(std::max(price, quote.price), 2) + ',' +
                        FormatFixed(std::min(price, quote.price), 2) + ',' +
@@ -85,7 +93,7 @@ std::string EastMoneyTrendsAnswer(const PriceModel& model, std::string_view seci
                       {"market", shanghai ? 1 : 0},
                       {"name", GbkToUtf8(stock->name)},
                       {"decimal", 2},
-                      {"preClose", Cents(day.prevClose)},
+                      {"preClose", Cents(now.prevClose)},
                       {"trendsTotal", kMinuteCount - 1},
                       {"trends", rows}};
     return answer.dump();

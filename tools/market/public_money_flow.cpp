@@ -35,11 +35,16 @@ double ChangeOf(const MarketQuote& quote) {
 
 std::string EastMoneyFlowAnswer(const PriceModel& model, std::string_view secid,
                                 std::string_view fields, const MarketMoment& moment) {
+    return EastMoneyFlowAnswer(ModelView(model, moment), secid, fields);
+}
+
+std::string EastMoneyFlowAnswer(const MarketView& view, std::string_view secid,
+                                std::string_view fields) {
     Json answer = {{"rc", 0}, {"rt", 4}, {"lt", 1}, {"full", 1}, {"data", nullptr}};
-    const StockInfo* stock = model.Universe().FindBySecid(secid);
+    const StockInfo* stock = view.FindBySecid(secid);
     if (stock == nullptr) return answer.dump();
-    const MarketQuote quote = model.Quote(*stock, moment);
-    const MarketMoneyFlow flow = FlowOf(quote, moment.ordinal);
+    const MarketQuote quote = view.Quote(*stock);
+    const MarketMoneyFlow flow = FlowOf(quote, view.Ordinal());
     Json all = {{"f57", stock->code.substr(2)}, {"f58", GbkToUtf8(stock->name)}};
     const double in[] = {flow.inflow[0] + flow.inflow[1], flow.inflow[0], flow.inflow[1],
                          flow.inflow[2], flow.inflow[3]};
@@ -88,10 +93,14 @@ SinaMoneyFlow SinaFlowOf(const MarketQuote& quote, const MarketMoneyFlow& flow) 
 
 std::string SinaFlowAnswer(const PriceModel& model, std::string_view code,
                            const MarketMoment& moment) {
-    const StockInfo* stock = model.Universe().Find(code);
+    return SinaFlowAnswer(ModelView(model, moment), code);
+}
+
+std::string SinaFlowAnswer(const MarketView& view, std::string_view code) {
+    const StockInfo* stock = view.Find(code);
     if (stock == nullptr) return "null";
-    const MarketQuote quote = model.Quote(*stock, moment);
-    const SinaMoneyFlow sina = SinaFlowOf(quote, FlowOf(quote, moment.ordinal));
+    const MarketQuote quote = view.Quote(*stock);
+    const SinaMoneyFlow sina = SinaFlowOf(quote, FlowOf(quote, view.Ordinal()));
     Json answer = {{"name", GbkToUtf8(stock->name)},
                    {"trade", FormatFixed(quote.price, 4)},
                    {"changeratio", FormatFixed(ChangeOf(quote), 6)},

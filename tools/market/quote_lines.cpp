@@ -63,16 +63,20 @@ std::vector<std::string_view> CodesOfList(std::string_view codeList) {
 
 std::string QuoteListAnswer(const PriceModel& model, const MarketMoment& moment,
                             std::string_view codeList) {
+    return QuoteListAnswer(ModelView(model, moment), codeList);
+}
+
+std::string QuoteListAnswer(const MarketView& view, std::string_view codeList) {
     const std::vector<std::string_view> codes = CodesOfList(codeList);
     if (!std::all_of(codes.begin(), codes.end(), IsWellFormedCode))
         return "var hq_str_sys_auth=\"FAILED\";\n";
     std::string answer;
     for (const std::string_view code : codes) {
-        const StockInfo* stock = model.Universe().Find(code);
+        const StockInfo* stock = view.Find(code);
         if (stock == nullptr)
             answer += "var hq_str_" + std::string(code) + "=\"\";\n";
         else
-            AppendQuoteLine(model.Quote(*stock, moment), answer);
+            view.AppendQuoteLine(*stock, answer);
     }
     return answer;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "quotes/stock_quote.h"
+#include "tools/market/market_view.h"
 #include "tools/market/price_model.h"
 
 // The line of one quote, in the form the program's own writer gives every
@@ -23,6 +24,7 @@ bool IsWellFormedCode(std::string_view code);
 
 // The answer to "/list=" + codes: a line per code, an empty payload for an
 // unknown one, and only var hq_str_sys_auth="FAILED"; when any code is malformed.
+std::string QuoteListAnswer(const MarketView& view, std::string_view codeList);
 std::string QuoteListAnswer(const PriceModel& model, const MarketMoment& moment,
                             std::string_view codeList);
 

@@ -206,9 +206,13 @@ const StockInfo* StockUniverse::FindBySecid(std::string_view secid) const {
 }
 
 std::string DirectoryText(const StockUniverse& universe) {
+    return DirectoryText(universe.Stocks());
+}
+
+std::string DirectoryText(const std::vector<StockInfo>& stocks) {
     std::string text;
-    text.reserve(universe.Stocks().size() * 32);
-    for (const StockInfo& stock : universe.Stocks()) {
+    text.reserve(stocks.size() * 32);
+    for (const StockInfo& stock : stocks) {
         std::string code = stock.code;
         std::transform(code.begin(), code.end(), code.begin(),
                        [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });

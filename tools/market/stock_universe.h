@@ -54,3 +54,4 @@ private:
 // The directory file of the market (data/gpid.dat): per stock the code in
 // upper case, TAB, name, TAB, industry, TAB, CR LF; GBK.
 std::string DirectoryText(const StockUniverse& universe);
+std::string DirectoryText(const std::vector<StockInfo>& stocks);

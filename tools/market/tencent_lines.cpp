@@ -47,8 +47,7 @@ std::string Stamp(const std::string& date, const std::string& time) {
 
 }  // namespace
 
-void AppendTencentLine(const PriceModel& model, const MarketMoment& moment,
-                       const MarketQuote& quote, std::string& text) {
+void AppendTencentLine(const MarketView& view, const MarketQuote& quote, std::string& text) {
     const StockInfo& stock = *quote.stock;
     const bool index = stock.index;
     const double lots = quote.volume / kSharesPerLot;
@@ -82,7 +81,7 @@ void AppendTencentLine(const PriceModel& model, const MarketMoment& moment,
     f.StockNumber(index, quote.price * stock.totalShares / 1e8, 2);
     f.StockNumber(index, stock.bookValue > 0 ? quote.price / stock.bookValue : 0, 2);
     f.StockNumber(index, quote.limitUp, 2).StockNumber(index, quote.limitDown, 2);
-    f.Number(model.VolumeRatio(stock, moment, quote.volume), 2);
+    f.Number(view.VolumeRatio(stock, quote.volume), 2);
     // The service sends some thirty more fields that no reader here uses.
     for (int i = 0; i < 30; ++i) f.Text("");
     text += "\";\n";
@@ -90,13 +89,17 @@ void AppendTencentLine(const PriceModel& model, const MarketMoment& moment,
 
 std::string TencentQuoteAnswer(const PriceModel& model, const MarketMoment& moment,
                                std::string_view codeList) {
+    return TencentQuoteAnswer(ModelView(model, moment), codeList);
+}
+
+std::string TencentQuoteAnswer(const MarketView& view, std::string_view codeList) {
     std::string answer;
     for (const std::string_view code : CodesOfList(codeList)) {
-        const StockInfo* stock = model.Universe().Find(code);
+        const StockInfo* stock = view.Find(code);
         if (stock == nullptr)
             answer += "v_pv_none_match=\"1\";\n";
         else
-            AppendTencentLine(model, moment, model.Quote(*stock, moment), answer);
+            AppendTencentLine(view, view.Quote(*stock), answer);
     }
     return answer;
 }

@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "tools/market/price_model.h"
+#include "tools/market/market_view.h"
 
-void AppendTencentLine(const PriceModel& model, const MarketMoment& moment,
-                       const MarketQuote& quote, std::string& text);
+// The line of a quote of the view's market.
+void AppendTencentLine(const MarketView& view, const MarketQuote& quote, std::string& text);
 
 // The answer to "/q=" + codes: a line per known code, v_pv_none_match="1";
-// for each code the service does not know.
+// for each code the service does not know. The model's overload: at a moment.
+std::string TencentQuoteAnswer(const MarketView& view, std::string_view codeList);
 std::string TencentQuoteAnswer(const PriceModel& model, const MarketMoment& moment,
                                std::string_view codeList);

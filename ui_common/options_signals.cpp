@@ -1,0 +1,6 @@
+#include "ui_common/options_signals.h"
+
+OptionsSignals& OptionsSignals::Instance() {
+    static OptionsSignals signals;
+    return signals;
+}
