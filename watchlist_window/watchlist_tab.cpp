@@ -216,6 +216,10 @@ void WatchlistTab::ShowHoldings(const PortfolioBook& book, const std::string& co
 }
 
 void WatchlistTab::ShowFigures(const std::string& code, const DayFigures& figures) {
+    // The settings read the figures the list shows: the second service's, or
+    // worked out from the first's quotes and the past days' volumes.
+    alerts_.Facts().SetServiceFigures(code, {figures.limitUp, figures.limitDown},
+                                      figures.volumeRatio);
     const QuoteRowTable& rows = watchlist_.Rows();
     list_->Model().CellsChanged(UpdateFigureColumns(watchlist_.Rows(), code, figures),
                                 rows.BaseColumnCount(), rows.ColumnCount() - 1);

@@ -28,6 +28,7 @@
 #include "base/gbk_text.h"
 #include "detail_window/detail_opener.h"
 #include "quote_list/quote_list_ctrl.h"
+#include "quotes/day_figures.h"
 #include "quotes/quote_manager.h"
 #include "quotes/quote_source_chooser.h"
 #include "quotes/simulated_market.h"
@@ -446,6 +447,23 @@ private Q_SLOTS:
         QCOMPARE(home_->Read("gplist.ini"), kBegin + Line("sh600000#浦发银行#9.50#11.00#") +
                                                 Line("sz000001#平安银行#0.00#0.00#") + kEnd);
         QTRY_COMPARE(Cell(window, 4, kColPrice), QString(u"9.50"_s));
+    }
+
+    // A volume-ratio setting reads the ratio the list shows and fires at the
+    // next quote once it is reached.
+    void aVolumeRatioSettingReadsTheListsFigures() {
+        home_->Write("data/alert_rules.ini", "sh600000#volume_ratio#3.00###1##\r\n");
+        qputenv("QUOVIX_POLL_INTERVAL_MS", "200");
+        QuoteManager quotes;
+        MainWindow window(Parts(quotes));
+        window.show();
+        QTRY_COMPARE(Cell(window, 3, kColPrice), QString("10.50"));
+        const std::string entry = Gbk("sh600000#浦发银行#9.50#11.00#");
+        QVERIFY(PopupOf(entry) == nullptr);
+        window.findChild<WatchlistTab*>()->ShowFigures("sh600000", DayFigures{0, 0, 3.5, 0});
+        QTRY_VERIFY(PopupOf(entry) != nullptr);
+        QVERIFY(PopupOf(entry)->windowTitle().contains(QStringLiteral("量比")));
+        delete PopupOf(entry);
     }
 
     void codeBoxRules() {
