@@ -83,11 +83,11 @@ private Q_SLOTS:
             [&recorder](const std::string& date) { recorder.WriteDay(date); });
         MainWindow window(MainWindowParts{directory, quotes, details, nullptr, {}});
         commands.Attach(window);
-        window.findChild<QLineEdit*>("dateField")->setText("20261216");
-        window.findChild<QPushButton*>("loadTodayButton")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(window.findChild<QListWidget*>("logList")->count(), 1, 30000);
+        window.findChild<QLineEdit*>(u"dateField"_s)->setText(u"20261216"_s);
+        window.findChild<QPushButton*>(u"loadTodayButton"_s)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(window.findChild<QListWidget*>(u"logList"_s)->count(), 1, 30000);
         const std::shared_ptr<const MinuteLibrary> library = commands.Library(true);
-        QCOMPARE(FromGbk(library->LoadedCount()), QString("加载股票数:3"));
+        QCOMPARE(FromGbk(library->LoadedCount()), QString(u"加载股票数:3"_s));
         for (int stock = 0; stock < 3; ++stock) QVERIFY(library->Series(stock).Filled() > 0);
         QVERIFY(messages.texts.isEmpty());
     }

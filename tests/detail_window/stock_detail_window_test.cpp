@@ -497,7 +497,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!chart->Picture()->Picture().isNull());
         QCOMPARE(ColouredPixels(*window), 0);
         QCOMPARE(ColouredPixels(*chart->Picture()), 0);
-        window->findChild<OwnerDrawButton*>("chartButton")->click();
+        window->findChild<OwnerDrawButton*>(u"chartButton"_s)->click();
         KlineWindow* kline = window->findChild<KlineWindow*>();
         QTRY_VERIFY(!kline->View()->Bars().empty());
         QCOMPARE(ColouredPixels(*kline), 0);

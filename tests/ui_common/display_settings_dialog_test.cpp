@@ -17,7 +17,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace fs = std::filesystem;
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -78,9 +77,9 @@ private Q_SLOTS:
         QSignalSpy saved(&OptionsSignals::Instance(), &OptionsSignals::Saved);
         {
             DisplaySettingsDialog dialog;
-            QCOMPARE(dialog.findChild<QKeySequenceEdit*>("bossKey")->keySequence(),
+            QCOMPARE(dialog.findChild<QKeySequenceEdit*>(u"bossKey"_s)->keySequence(),
                      QKeySequence(u"Ctrl+Alt+Q"_s));
-            QVERIFY(dialog.findChild<QCheckBox*>("discreet")->isChecked());
+            QVERIFY(dialog.findChild<QCheckBox*>(u"discreet"_s)->isChecked());
         }
         const struct {
             QKeySequence key;
@@ -90,8 +89,8 @@ private Q_SLOTS:
                      {QKeySequence(), true, UserOptions::kNoBossKey}};
         for (const auto& c : cases) {
             DisplaySettingsDialog dialog;
-            auto* key = dialog.findChild<QKeySequenceEdit*>("bossKey");
-            auto* discreet = dialog.findChild<QCheckBox*>("discreet");
+            auto* key = dialog.findChild<QKeySequenceEdit*>(u"bossKey"_s);
+            auto* discreet = dialog.findChild<QCheckBox*>(u"discreet"_s);
             key->setKeySequence(c.key);
             discreet->setChecked(c.discreet);
             QTest::mouseClick(Button(dialog, u"确定"_s), Qt::LeftButton);
@@ -100,8 +99,8 @@ private Q_SLOTS:
         }
         QCOMPARE(saved.count(), 2);
         DisplaySettingsDialog dialog;
-        QVERIFY(dialog.findChild<QKeySequenceEdit*>("bossKey")->keySequence().isEmpty());
-        QVERIFY(dialog.findChild<QCheckBox*>("discreet")->isChecked());
+        QVERIFY(dialog.findChild<QKeySequenceEdit*>(u"bossKey"_s)->keySequence().isEmpty());
+        QVERIFY(dialog.findChild<QCheckBox*>(u"discreet"_s)->isChecked());
         // The saved look is the program's at once.
         QVERIFY(DiscreetLook());
         SetDiscreetLook(false);
@@ -109,14 +108,14 @@ private Q_SLOTS:
 
     void recordingTheMarketIsOffUntilChecked() {
         DisplaySettingsDialog dialog;
-        auto* record = dialog.findChild<QCheckBox*>("recordMarket");
+        auto* record = dialog.findChild<QCheckBox*>(u"recordMarket"_s);
         QVERIFY(record != nullptr && !record->isChecked());
         QCOMPARE(record->text(), QStringLiteral("录制全市场分钟数据"));
         record->click();
-        QTest::mouseClick(Button(dialog, "确定"), Qt::LeftButton);
+        QTest::mouseClick(Button(dialog, u"确定"_s), Qt::LeftButton);
         QVERIFY(ReadUserOptions().recordMarket);
         DisplaySettingsDialog again;
-        QVERIFY(again.findChild<QCheckBox*>("recordMarket")->isChecked());
+        QVERIFY(again.findChild<QCheckBox*>(u"recordMarket"_s)->isChecked());
     }
 
     void theQuoteTakeOverIsOnUntilTurnedOff() {

@@ -54,9 +54,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace fs = std::filesystem;
-using namespace Qt::Literals::StringLiterals;
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -457,7 +454,7 @@ private Q_SLOTS:
         QuoteManager quotes;
         MainWindow window(Parts(quotes));
         window.show();
-        QTRY_COMPARE(Cell(window, 3, kColPrice), QString("10.50"));
+        QTRY_COMPARE(Cell(window, 3, kColPrice), QString(u"10.50"_s));
         const std::string entry = Gbk("sh600000#浦发银行#9.50#11.00#");
         QVERIFY(PopupOf(entry) == nullptr);
         window.findChild<WatchlistTab*>()->ShowFigures("sh600000", DayFigures{0, 0, 3.5, 0});
