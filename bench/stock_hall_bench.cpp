@@ -22,6 +22,8 @@
 #include "tests/support/market_process.h"
 #include "tests/support/temp_folder.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 class NoDetailWindows : public DetailWindowService {
@@ -131,7 +133,8 @@ BENCHMARK(BM_HallConditions)->Unit(benchmark::kMillisecond);
 void BM_HallKeystrokeSearch(benchmark::State& state) {
     FilledHall& filled = TheHall();
     auto* field = filled.Child<QLineEdit>("codeText");
-    const QString texts[] = {"6", "60", "600", "6005", "p", "pf", "pfy", "zgpa", "银", "银行"};
+    const QString texts[] = {u"6"_s,  u"60"_s,  u"600"_s,  u"6005"_s, u"p"_s,
+                             u"pf"_s, u"pfy"_s, u"zgpa"_s, u"银"_s,   u"银行"_s};
     std::size_t next = 0;
     for (auto _ : state) field->setText(texts[next++ % std::size(texts)]);
 }

@@ -11,6 +11,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     target_compile_options(qv_options INTERFACE -Wno-restrict)
 endif()
 target_include_directories(qv_options INTERFACE ${PROJECT_SOURCE_DIR})
+# Qt's strings never come from or go to char text without saying in which
+# encoding: our char text is GBK inside and UTF-8 at the edges.
+target_compile_definitions(qv_options INTERFACE
+    QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
 
 set(QV_SANITIZE "" CACHE STRING "Sanitizers for every target: empty, 'address;undefined' or 'thread'")
 if(QV_SANITIZE)

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
         QPainter painter(&image);
         drawing.render(&painter);
         painter.end();
-        if (size <= 0 || !QDir().mkpath(folder) || !image.save(folder + "/quovix.png")) {
+        if (size <= 0 || !QDir().mkpath(folder) ||
+            !image.save(folder + QStringLiteral("/quovix.png"))) {
             std::fprintf(stderr, "qv_render_icon: cannot write size %s\n", argv[i]);
             return 1;
         }

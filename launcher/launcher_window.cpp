@@ -38,12 +38,12 @@ LauncherWindow::LauncherWindow(QString mainProgram, QWidget* parent)
       picture_(DrawSplashPicture()),
       status_(new QLabel(this)),
       progressBar_(new QProgressBar(this)) {
-    setWindowTitle("Quovix v1.0");
+    setWindowTitle(QStringLiteral("Quovix v1.0"));
     setWindowIcon(ProgramIcon());
     setFixedSize(kWidth, kHeight);
     const QRect client = rect();
     status_->setGeometry(5, client.height() - 36, client.width() - 10, 14);
-    status_->setStyleSheet("color: white; background: transparent;");
+    status_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     QFont font = status_->font();
     font.setPixelSize(12);
     status_->setFont(font);
@@ -120,7 +120,8 @@ void LauncherWindow::StartMainProgram() {
     const QString program = QFileInfo(folder + QStringLiteral("/qvmain")).isFile()
                                 ? folder + QStringLiteral("/qvmain")
                                 : mainProgram_;
-    if (QFileInfo(program).isFile() && QProcess::startDetached(program, {"runmain"}, folder))
+    if (QFileInfo(program).isFile() &&
+        QProcess::startDetached(program, {QStringLiteral("runmain")}, folder))
         return;
     const QString site = FromGbk(ServiceSetting(kProductSiteKey));
     ShowMessage(this, windowTitle(),

@@ -69,7 +69,8 @@ QPixmap DrawSplashPicture() {
 
     painter.setPen(Qt::white);
     painter.setFont(CjkFont(46, true));
-    painter.drawText(QRect(24, 18, 300, 58), Qt::AlignLeft | Qt::AlignVCenter, "Quovix");
+    painter.drawText(QRect(24, 18, 300, 58), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Quovix"));
     painter.setPen(QColor(180, 210, 235));
     painter.setFont(CjkFont(15, false));
     painter.drawText(QRect(26, 76, 360, 24), Qt::AlignLeft | Qt::AlignVCenter,

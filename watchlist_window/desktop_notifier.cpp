@@ -43,7 +43,7 @@ void DesktopNotifier::Notify(const AlertEvent& event, bool sound) {
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     call << QStringLiteral("Quovix") << uint(0) << QStringLiteral("quovix")
-         << stock + QStringLiteral(" 股价提醒") << body
+         << QString(stock + QStringLiteral(" 股价提醒")) << body
          << QStringList{kOpenAction, QStringLiteral("打开分时图")} << hints << int(-1);
     // Asynchronous: a slow or missing service never holds the window.
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);

@@ -26,6 +26,8 @@
 #include "tests/support/working_folder.h"
 #include "ui_common/gbk_qstring.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -136,7 +138,7 @@ private Q_SLOTS:
         settings.serviceRoot = market.Base();
         QCOMPARE(TakeSnapshot(SnapshotCodes(directory_), settings).status, SnapshotResult::kDone);
         Open();
-        Child<QLineEdit>("date")->setText(kDate);
+        Child<QLineEdit>(u"date"_s)->setText(QString::fromLatin1(kDate));
 
         struct Press {
             AnalysisDialog::Command command;
@@ -151,15 +153,15 @@ private Q_SLOTS:
             CommandButton(AnalysisDialog::kClearStocks)->click();
             Child<QPlainTextEdit>("result")->setPlainText(QStringLiteral("before"));
             CommandButton(press.command)->click();
-            QTRY_VERIFY_WITH_TIMEOUT(Child<QPlainTextEdit>("result")->toPlainText() != "before",
-                                     20000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                Child<QPlainTextEdit>(u"result"_s)->toPlainText() != u"before"_s, 20000);
             const int found = Child<QListWidget>("stocks")->count();
             QVERIFY2(found > 0, qPrintable(QString::number(press.command)));
             QVERIFY(!press.stopsAt600 || found <= 600);
             QCOMPARE(dialog_->windowTitle(), QString::number(found));
-            QCOMPARE(Child<QPlainTextEdit>("result")->toPlainText().count('\n'), found);
+            QCOMPARE(Child<QPlainTextEdit>("result")->toPlainText().count(u'\n'), found);
         }
-        SaveGrab(*dialog_, "analysis_dialog_snapshot");
+        SaveGrab(*dialog_, u"analysis_dialog_snapshot"_s);
     }
 
     void theChangeScreeningReadsItsBounds() {
@@ -171,15 +173,15 @@ private Q_SLOTS:
                 return f;
             }()));
         Open();
-        Child<QLineEdit>("date")->setText(kDate);
-        Child<QLineEdit>("openChange")->setText("0,10");
+        Child<QLineEdit>(u"date"_s)->setText(QString::fromLatin1(kDate));
+        Child<QLineEdit>(u"openChange"_s)->setText(u"0,10"_s);
         CommandButton(AnalysisDialog::kByChange)->click();
         QTRY_COMPARE(Child<QListWidget>("stocks")->count(), 1);
         QCOMPARE(Child<QListWidget>("stocks")->item(0)->text(),
                  QStringLiteral("sh600000#浦发银行"));
         QCOMPARE(Child<QPlainTextEdit>("result")->toPlainText(), QStringLiteral("600000\n"));
 
-        Child<QLineEdit>("priceChange")->setText("ten");
+        Child<QLineEdit>(u"priceChange"_s)->setText(u"ten"_s);
         CommandButton(AnalysisDialog::kByChange)->click();
         QCOMPARE(messages_->texts.size(), 1);
         QCOMPARE(Child<QListWidget>("stocks")->count(), 1);
@@ -201,26 +203,26 @@ private Q_SLOTS:
         home_->Write("gpdata3/股票监测列表_20261216_1600.txt",
                      DroppingMinutes(last.code, last.name));
         Open();
-        Child<QLineEdit>("date")->setText(kDate);
+        Child<QLineEdit>(u"date"_s)->setText(QString::fromLatin1(kDate));
         CommandButton(AnalysisDialog::kLoadMinutes)->click();
         CommandButton(AnalysisDialog::kLoadMinutes)->click();  // no second load
         QTRY_COMPARE_WITH_TIMEOUT(dialog_->windowTitle(), QStringLiteral("ok"), 30000);
         const QString folder = QString::fromStdString(home_->Path());
         QCOMPARE(Items(Child<QListWidget>("log")),
-                 (QStringList{folder + "gpdata3/股票监测列表_20261216_1500.txt",
-                              folder + "gpdata3/股票监测列表_20261216_1600.txt",
-                              "加载股票数:" + QString::number(directory_.Count())}));
+                 (QStringList{folder + u"gpdata3/股票监测列表_20261216_1500.txt"_s,
+                              folder + u"gpdata3/股票监测列表_20261216_1600.txt"_s,
+                              u"加载股票数:"_s + QString::number(directory_.Count())}));
         const auto library = dialog_->OwnLibrary().Current();
         QCOMPARE(library->Series(0).Filled(), 242);
 
         // 方法1 writes its result file whole and opens it.
         CommandButton(AnalysisDialog::kLowDropMethod1)->click();
-        const QString resultPath = folder + "gpdata2/选股结果1.txt";
+        const QString resultPath = folder + u"gpdata2/选股结果1.txt"_s;
         QTRY_COMPARE_WITH_TIMEOUT(opened_, QStringList{resultPath}, 30000);
         const std::string result = home_->Read("gpdata2/选股结果1.txt");
         QVERIFY(result.ends_with(last.code + "\r\n"));
         QVERIFY(Items(Child<QListWidget>("log"))
-                    .contains(FromGbk(last.name) + "\t" + QString::fromStdString(last.code)));
+                    .contains(FromGbk(last.name) + u"\t"_s + QString::fromStdString(last.code)));
         QCOMPARE(dialog_->windowTitle(),
                  QString::number(std::count(result.begin(), result.end(), '\n')));
 
@@ -229,12 +231,13 @@ private Q_SLOTS:
         const std::string code = directory_.EntryAt(10).code;
         Child<QLineEdit>("date")->setText(QString::fromStdString(code));
         CommandButton(AnalysisDialog::kDescribeStock)->click();
-        QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText().count('\n'), 250);
-        const QStringList minutes = Child<QPlainTextEdit>("result")->toPlainText().split('\n');
-        QVERIFY(minutes[1].startsWith("id=" + QString::fromStdString(code.substr(2)) + ", name="));
+        QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText().count(u'\n'), 250);
+        const QStringList minutes = Child<QPlainTextEdit>("result")->toPlainText().split(u'\n');
+        QVERIFY(minutes[1].startsWith(u"id="_s + QString::fromStdString(code.substr(2)) +
+                                      u", name="_s));
         QVERIFY(minutes[242].contains(QStringLiteral(" tm=15:00 价:")));
         QVERIFY(minutes[243].startsWith(QStringLiteral("id=, name= tm= 价:0.00")));
-        SaveGrab(*dialog_, "analysis_dialog_minutes");
+        SaveGrab(*dialog_, u"analysis_dialog_minutes"_s);
     }
 
     // Each day of a range into a library of its own; 方法1 tells the day of
@@ -243,18 +246,18 @@ private Q_SLOTS:
         home_->Write("gpdata3/股票监测列表_20261216_1500.txt", DroppingMinutes("sz000001"));
         home_->Write("gpdata3/股票监测列表_20261218_1500.txt", DroppingMinutes("sh600000"));
         Open();
-        Child<QLineEdit>("date")->setText(kDate);
-        Child<QLineEdit>("lastDate")->setText("20261215");
+        Child<QLineEdit>(u"date"_s)->setText(QString::fromLatin1(kDate));
+        Child<QLineEdit>(u"lastDate"_s)->setText(u"20261215"_s);
         CommandButton(AnalysisDialog::kLoadMinutes)->click();
         QCOMPARE(messages_->texts.size(), 1);
-        Child<QLineEdit>("lastDate")->setText("20261218");
+        Child<QLineEdit>(u"lastDate"_s)->setText(u"20261218"_s);
         CommandButton(AnalysisDialog::kLoadMinutes)->click();
         QTRY_COMPARE(dialog_->windowTitle(), QStringLiteral("ok"));
         const QString folder = QString::fromStdString(home_->Path());
         QCOMPARE(Items(Child<QListWidget>("log")),
-                 (QStringList{folder + "gpdata3/股票监测列表_20261216_1500.txt",
+                 (QStringList{folder + u"gpdata3/股票监测列表_20261216_1500.txt"_s,
                               QStringLiteral("20261216 加载股票数:1"),
-                              folder + "gpdata3/股票监测列表_20261218_1500.txt",
+                              folder + u"gpdata3/股票监测列表_20261218_1500.txt"_s,
                               QStringLiteral("20261218 加载股票数:1")}));
         QCOMPARE(dialog_->OwnLibrary().Days().size(), std::size_t{2});
 
@@ -270,11 +273,11 @@ private Q_SLOTS:
         home_->Write("gpdata2", "a file where the folder should be");
         home_->Write("thsdata/Table_20261216.txt", "SH600000\tname\tx\t1\t1\tx\t3\tx\t1\t9\t6\r\n");
         Open();
-        Child<QLineEdit>("date")->setText(kDate);
+        Child<QLineEdit>(u"date"_s)->setText(QString::fromLatin1(kDate));
         CommandButton(AnalysisDialog::kLowDropMethod1)->click();
         // Jobs run in turn: once the next one shows, the first one has.
         CommandButton(AnalysisDialog::kTableScreen)->click();
-        QTRY_COMPARE(Items(Child<QListWidget>("stocks")), QStringList{"600000"});
+        QTRY_COMPARE(Items(Child<QListWidget>(u"stocks"_s)), QStringList{u"600000"_s});
         QVERIFY(opened_.isEmpty());
     }
 
@@ -284,27 +287,27 @@ private Q_SLOTS:
                                       DroppingMinutes("sz000001") + DroppingMinutes("sz300750"),
                                   *home_));
         Open();
-        Child<QLineEdit>("date")->setText("sz000001");
+        Child<QLineEdit>(u"date"_s)->setText(u"sz000001"_s);
         CommandButton(AnalysisDialog::kDescribeStock)->click();
-        QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText().count('\n'), 250);
+        QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText().count(u'\n'), 250);
         QVERIFY(Child<QPlainTextEdit>("result")->toPlainText().contains(
             QStringLiteral("tm=10:03 价:10.10")));
-        Child<QLineEdit>("date")->setText("sz300001");
+        Child<QLineEdit>(u"date"_s)->setText(u"sz300001"_s);
         CommandButton(AnalysisDialog::kDescribeStock)->click();
         QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText(),
                      QStringLiteral("未找到该股票"));
 
         // With a threshold of 20% nothing drops; with 10% sz000001 does, and
         // the ChiNext stock is left out.
-        Child<QLineEdit>("lowDrop")->setText("20");
-        Child<QPlainTextEdit>("result")->setPlainText("before");
+        Child<QLineEdit>(u"lowDrop"_s)->setText(u"20"_s);
+        Child<QPlainTextEdit>(u"result"_s)->setPlainText(u"before"_s);
         CommandButton(AnalysisDialog::kInsiderCheck)->click();
         QTRY_COMPARE(Child<QPlainTextEdit>("result")->toPlainText(), QString());
         QCOMPARE(LowDropThreshold(), 20.0);
-        Child<QLineEdit>("lowDrop")->setText("10");
+        Child<QLineEdit>(u"lowDrop"_s)->setText(u"10"_s);
         CommandButton(AnalysisDialog::kInsiderCheck)->click();
-        QTRY_COMPARE(Items(Child<QListWidget>("stocks")), QStringList{"sz000001"});
-        QCOMPARE(Items(Child<QListWidget>("log")), QStringList{"sz000001\t浦发银行"});
+        QTRY_COMPARE(Items(Child<QListWidget>(u"stocks"_s)), QStringList{u"sz000001"_s});
+        QCOMPARE(Items(Child<QListWidget>(u"log"_s)), QStringList{u"sz000001\t浦发银行"_s});
         QCOMPARE(Child<QPlainTextEdit>("result")->toPlainText(), QStringLiteral("sz000001\n"));
         SetLowDropThreshold(10);
     }
@@ -315,9 +318,10 @@ private Q_SLOTS:
         home_->Write("thsdata/Table_20261216.txt",
                      Gbk("代码\t名称\r\n") + "SH600000" + row + "SZ000001" + row);
         Open();
-        Child<QLineEdit>("date")->setText(kDate);
+        Child<QLineEdit>(u"date"_s)->setText(QString::fromLatin1(kDate));
         CommandButton(AnalysisDialog::kTableScreen)->click();
-        QTRY_COMPARE(Items(Child<QListWidget>("stocks")), (QStringList{"600000", "000001"}));
+        QTRY_COMPARE(Items(Child<QListWidget>(u"stocks"_s)),
+                     (QStringList{u"600000"_s, u"000001"_s}));
         QCOMPARE(Items(Child<QListWidget>("log")).first(),
                  QStringLiteral("浦发银行 600000 20261216"));
 
@@ -329,7 +333,7 @@ private Q_SLOTS:
                                                    "\t\r\nSZ000001\t" + Gbk("浦发银行") + "\t" +
                                                    Gbk("银行") + "\t\r\n");
 
-        Child<QLineEdit>("date")->setText("20261217");
+        Child<QLineEdit>(u"date"_s)->setText(u"20261217"_s);
         CommandButton(AnalysisDialog::kTableImport)->click();
         QTRY_VERIFY(Child<QPlainTextEdit>("result")->toPlainText() != QStringLiteral("处理完成"));
         QCOMPARE(reloads_, 1);
@@ -348,7 +352,7 @@ private Q_SLOTS:
         const std::string row = "\tn\tx\t10\t4\tx\t3\t" + Gbk("银行") + "\t8\t9\t6\r\n";
         home_->Write("thsdata/Table_20261216.txt", "SH600000" + row + "SZ000001" + row);
         Open();
-        Child<QLineEdit>("date")->setText(kDate);
+        Child<QLineEdit>(u"date"_s)->setText(QString::fromLatin1(kDate));
         auto* result = Child<QPlainTextEdit>("result");
 
         messages_->answer = false;
@@ -356,7 +360,7 @@ private Q_SLOTS:
         QTRY_COMPARE(result->toPlainText(), QStringLiteral("data/gpid.dat 未改变"));
         QCOMPARE(messages_->texts,
                  QStringList{"表中只有2只股票, 现在的股票列表(data/gpid.dat)有5只。"
-                             "仍要用它替换股票列表吗? 原文件会保留为 data/gpid.dat.bak。"});
+                             u"仍要用它替换股票列表吗? 原文件会保留为 data/gpid.dat.bak。"_s});
         QCOMPARE(home_->Read("data/gpid.dat"), list);
         QVERIFY(!fs::exists(*home_ / "data/gpid.dat.bak"));
         QCOMPARE(reloads_, 0);
@@ -379,7 +383,7 @@ private Q_SLOTS:
                          QuoteLineOf("sh600004", "14:30:00") + "\n" +
                          QuoteLineOf("sz000001", "14:30:00") + "\n");
         Open();
-        Child<QLineEdit>("date")->setText(kDate);
+        Child<QLineEdit>(u"date"_s)->setText(QString::fromLatin1(kDate));
         CommandButton(AnalysisDialog::kByChange)->click();
         QListWidget* stocks = Child<QListWidget>("stocks");
         QTRY_COMPARE(stocks->count(), 3);
@@ -398,7 +402,7 @@ private Q_SLOTS:
         QCOMPARE(dialog_->MoveInList(-120), "sz000001#" + Gbk("浦发银行"));
         QCOMPARE(dialog_->windowTitle(), QStringLiteral("2/3"));
         QCOMPARE(dialog_->MoveInList(-120), std::string());
-        QCOMPARE(messages_->texts, QStringList{"己到最后一个"});
+        QCOMPARE(messages_->texts, QStringList{u"己到最后一个"_s});
         QCOMPARE(dialog_->MoveInList(120), "sh600004#" + Gbk("浦发银行"));
         QCOMPARE(dialog_->MoveInList(120), "sh600000#" + Gbk("浦发银行"));
         QCOMPARE(dialog_->windowTitle(), QStringLiteral("0/3"));
@@ -424,8 +428,8 @@ private Q_SLOTS:
 
 private:
     template <typename Widget>
-    Widget* Child(const char* name) const {
-        return dialog_->findChild<Widget*>(name);
+    Widget* Child(QAnyStringView name) const {
+        return dialog_->findChild<Widget*>(name.toString());
     }
     QPushButton* CommandButton(AnalysisDialog::Command command) const {
         return dialog_->findChild<QPushButton*>(QStringLiteral("command%1").arg(command));

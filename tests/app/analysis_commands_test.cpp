@@ -25,6 +25,8 @@
 #include "ui_common/gbk_qstring.h"
 #include "watchlist_window/main_window.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 int RunMarket(const std::string& arguments) {
@@ -81,11 +83,11 @@ private Q_SLOTS:
             [&recorder](const std::string& date) { recorder.WriteDay(date); });
         MainWindow window(MainWindowParts{directory, quotes, details, nullptr, {}});
         commands.Attach(window);
-        window.findChild<QLineEdit*>("dateField")->setText("20261216");
-        window.findChild<QPushButton*>("loadTodayButton")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(window.findChild<QListWidget*>("logList")->count(), 1, 30000);
+        window.findChild<QLineEdit*>(u"dateField"_s)->setText(u"20261216"_s);
+        window.findChild<QPushButton*>(u"loadTodayButton"_s)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(window.findChild<QListWidget*>(u"logList"_s)->count(), 1, 30000);
         const std::shared_ptr<const MinuteLibrary> library = commands.Library(true);
-        QCOMPARE(FromGbk(library->LoadedCount()), QString("加载股票数:3"));
+        QCOMPARE(FromGbk(library->LoadedCount()), QString(u"加载股票数:3"_s));
         for (int stock = 0; stock < 3; ++stock) QVERIFY(library->Series(stock).Filled() > 0);
         QVERIFY(messages.texts.isEmpty());
     }
@@ -112,20 +114,20 @@ private Q_SLOTS:
         AnalysisCommands commands(directory, details, [] {});
         MainWindow window(MainWindowParts{directory, quotes, details, nullptr, {}});
         commands.Attach(window);
-        auto* log = window.findChild<QListWidget*>("logList");
-        auto* today = window.findChild<QPushButton*>("loadTodayButton");
-        auto* yesterday = window.findChild<QPushButton*>("loadYesterdayButton");
+        auto* log = window.findChild<QListWidget*>(u"logList"_s);
+        auto* today = window.findChild<QPushButton*>(u"loadTodayButton"_s);
+        auto* yesterday = window.findChild<QPushButton*>(u"loadYesterdayButton"_s);
 
-        window.findChild<QLineEdit*>("dateField")->setText("20261216");
+        window.findChild<QLineEdit*>(u"dateField"_s)->setText(u"20261216"_s);
         today->click();
         QVERIFY(!today->isEnabled());
         QTRY_COMPARE_WITH_TIMEOUT(log->count(), 1, 60000);
-        QCOMPARE(log->item(0)->text(), QString("加载完成 数据己加入todaylib"));
+        QCOMPARE(log->item(0)->text(), QString(u"加载完成 数据己加入todaylib"_s));
 
-        window.findChild<QLineEdit*>("dateField")->setText("20261215");
+        window.findChild<QLineEdit*>(u"dateField"_s)->setText(u"20261215"_s);
         yesterday->click();
         QTRY_COMPARE_WITH_TIMEOUT(log->count(), 2, 60000);
-        QCOMPARE(log->item(1)->text(), QString("加载完成 数据己加入yestodaylib"));
+        QCOMPARE(log->item(1)->text(), QString(u"加载完成 数据己加入yestodaylib"_s));
         QVERIFY(yesterday->isEnabled());
         QVERIFY(messages.texts.isEmpty());
 
@@ -136,7 +138,7 @@ private Q_SLOTS:
         } loads[] = {{true, ",2026-12-16,"}, {false, ",2026-12-15,"}};
         for (const auto& load : loads) {
             const std::shared_ptr<const MinuteLibrary> library = commands.Library(load.today);
-            QCOMPARE(FromGbk(library->LoadedCount()), QString("加载股票数:3"));
+            QCOMPARE(FromGbk(library->LoadedCount()), QString(u"加载股票数:3"_s));
             for (int stock = 0; stock < 3; ++stock) {
                 const StockMinutes& minutes = library->Series(stock);
                 QCOMPARE(minutes.DisplayText(), directory.EntryAt(stock).name);

@@ -14,6 +14,8 @@
 #include "tests/support/widget_test_main.h"
 #include "tests/support/working_folder.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace fs = std::filesystem;
 
 class MainAppTest : public QObject {
@@ -29,9 +31,9 @@ private Q_SLOTS:
     }
 
     void withoutRunmainOnlyTheMessageIsShown() {
-        MainApp app({"qvmain"}, InstanceName());
+        MainApp app({u"qvmain"_s}, InstanceName());
         QVERIFY(!app.Start());
-        QCOMPARE(messages_->texts, QStringList{"请从主程序启动软件"});
+        QCOMPARE(messages_->texts, QStringList{u"请从主程序启动软件"_s});
         QVERIFY(fs::is_empty(home_->Path()));
         QVERIFY(!SingleInstance(InstanceName()).SignalRunning());
     }
@@ -40,7 +42,7 @@ private Q_SLOTS:
         home_->Write("data/config.ini", "[GP_MIN_SAVE_PATH]\r\n" + Gbk(home_->Path() + "分钟/") +
                                             "\r\n[GP_ONE_GP_SAVE_PATH]\r\nrelative/\r\n");
         home_->Write("data/gpid.dat", "sh600000\t" + Gbk("浦发银行") + "\t" + Gbk("银行") + "\r\n");
-        MainApp app({"qvmain", "-x", "xrunmainx"}, InstanceName());
+        MainApp app({u"qvmain"_s, u"-x"_s, u"xrunmainx"_s}, InstanceName());
         QVERIFY(app.Start());
         QVERIFY(messages_->texts.isEmpty());
         QCOMPARE(fs::current_path().string() + "/", home_->Path());
@@ -54,11 +56,11 @@ private Q_SLOTS:
     // A second start, with or without "runmain", asks the running one to show
     // itself and ends without a message.
     void secondStartSignalsTheFirst() {
-        MainApp first({"qvmain", "runmain"}, InstanceName());
+        MainApp first({u"qvmain"_s, u"runmain"_s}, InstanceName());
         QVERIFY(first.Start());
         QSignalSpy shown(&first.Instance(), &SingleInstance::ShowRequested);
         for (const QStringList& arguments :
-             {QStringList{"qvmain"}, QStringList{"qvmain", "runmain"}}) {
+             {QStringList{u"qvmain"_s}, QStringList{u"qvmain"_s, u"runmain"_s}}) {
             MainApp second(arguments, InstanceName());
             QVERIFY(!second.Start());
         }
@@ -72,7 +74,7 @@ private Q_SLOTS:
         SingleInstance running(SingleInstance::DefaultName());
         QVERIFY(running.Listen());
         QSignalSpy shown(&running, &SingleInstance::ShowRequested);
-        for (const QStringList& arguments : {QStringList{"runmain"}, QStringList{}}) {
+        for (const QStringList& arguments : {QStringList{u"runmain"_s}, QStringList{}}) {
             QProcess second;
             second.start(QStringLiteral(QVMAIN_PATH), arguments);
             QVERIFY(second.waitForFinished(30000));

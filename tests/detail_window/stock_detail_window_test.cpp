@@ -32,6 +32,8 @@
 #include "tests/support/widget_test_main.h"
 #include "ui_common/owner_draw_button.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,7 +116,7 @@ private Q_SLOTS:
         for (const auto& [mode, size] : modes) {
             stock->SetDisplayMode(mode);
             QCOMPARE(stock->size(), size);
-            QCOMPARE(stock->findChild<OwnerDrawButton*>("closeButton")->geometry(),
+            QCOMPARE(stock->findChild<OwnerDrawButton*>(u"closeButton"_s)->geometry(),
                      QRect(size.width() - 22, 0, 22, 22));
         }
         QCOMPARE(Open("sh000001")->size(), QSize(493, 309));
@@ -128,14 +130,17 @@ private Q_SLOTS:
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(window->TopMost(), StockDetailWindow::TopMostFlag::Top);
         QVERIFY(window->isVisible());
-        QCOMPARE(CheckedEntries(window->findChild<QMenu*>("showMenu")), QStringList{"紧凑模式"});
-        QCOMPARE(CheckedEntries(window->findChild<QMenu*>("topMenu")), QStringList{"窗口置顶"});
+        QCOMPARE(CheckedEntries(window->findChild<QMenu*>(u"showMenu"_s)),
+                 QStringList{u"紧凑模式"_s});
+        QCOMPARE(CheckedEntries(window->findChild<QMenu*>(u"topMenu"_s)),
+                 QStringList{u"窗口置顶"_s});
         const QRect geometry = window->geometry();
-        window->findChild<QMenu*>("topMenu")->actions().at(1)->trigger();  // "取消置顶"
+        window->findChild<QMenu*>(u"topMenu"_s)->actions().at(1)->trigger();  // "取消置顶"
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(window->isVisible());
         QCOMPARE(window->geometry(), geometry);
-        QCOMPARE(CheckedEntries(window->findChild<QMenu*>("topMenu")), QStringList{"取消置顶"});
+        QCOMPARE(CheckedEntries(window->findChild<QMenu*>(u"topMenu"_s)),
+                 QStringList{u"取消置顶"_s});
     }
 
     void doubleClicksCycleTheModes() {
@@ -155,7 +160,7 @@ private Q_SLOTS:
         windows.OpenDetailWindow("sz000001#" + Gbk("打开股票"), nullptr);
         StockDetailWindow* window = windows.OpenWindows().at(0);
         QCOMPARE(window->CaptionText(), QStringLiteral("打开股票(sz000001)*"));
-        SaveGrab(*window, "detail_before_data");
+        SaveGrab(*window, u"detail_before_data"_s);
         // One quote from the poll reaches the window through the manager.
         quotes_->Dispatch(QuoteLine("sz000001", "10:00:00", 10.5) + "\n");
         QTRY_COMPARE(window->CaptionText(), QStringLiteral("浦发银行(sz000001)"));
@@ -166,7 +171,7 @@ private Q_SLOTS:
     void liveDataFromTheSimulator() {
         StockDetailWindow* window = Open("sh600000#x");
         QTRY_VERIFY(window->State().LatestIndex() > 200);
-        QVERIFY(!window->CaptionText().endsWith('*'));
+        QVERIFY(!window->CaptionText().endsWith(u'*'));
         QTRY_VERIFY(MainNet(window->State().Flow()) != 0);
         const PixelRect slot = window->State().Slots()[60].rect;
         MovePointer(window, Centre(slot));
@@ -175,14 +180,14 @@ private Q_SLOTS:
                                          std::pair{DisplayMode::Compact, "detail_compact"},
                                          std::pair{DisplayMode::Minimal, "detail_minimal"}}) {
             window->SetDisplayMode(mode);
-            SaveGrab(*window, name);
+            SaveGrab(*window, QString::fromLatin1(name));
         }
         window->SetDisplayMode(DisplayMode::Standard);
         MovePointer(window, QPoint(window->width() - 60, 150));
         QCOMPARE(window->HoverSlot(), -1);
         StockDetailWindow* index = Open("sh000001");
         QTRY_VERIFY(index->State().LatestIndex() > 200);
-        SaveGrab(*index, "detail_index");
+        SaveGrab(*index, u"detail_index"_s);
         QTest::keyClick(index, Qt::Key_Escape);
         QTest::keyClick(index, Qt::Key_Return);
         QVERIFY(index->isVisible());
@@ -211,11 +216,11 @@ private Q_SLOTS:
         for (int i = 0; i <= 201; ++i)
             QVERIFY2(window->State().Slots()[static_cast<std::size_t>(i)].HoldsData(),
                      window->State().Slots()[static_cast<std::size_t>(i)].label.c_str());
-        QVERIFY(!window->CaptionText().endsWith('*'));
+        QVERIFY(!window->CaptionText().endsWith(u'*'));
         QTRY_VERIFY(MainNet(window->State().Flow()) != 0);
         QCOMPARE(window->CaptionNote(), QString());
         QVERIFY(LogHas("/appstock/app/minute/query?code=sh600000"));
-        SaveGrab(*window, "detail_public");
+        SaveGrab(*window, u"detail_public"_s);
 
         // East Money refuses: Sina's figures, labelled in the caption bar.
         Control("kind=500&path=/api/qt/stock/get");
@@ -223,7 +228,7 @@ private Q_SLOTS:
         StockDetailWindow* sina = windows.OpenWindows().at(1);
         QTRY_COMPARE(sina->CaptionNote(), QStringLiteral("资金流:新浪口径"));
         QVERIFY(MainNet(sina->State().Flow()) != 0);
-        SaveGrab(*sina, "detail_public_sina");
+        SaveGrab(*sina, u"detail_public_sina"_s);
 
         // Without the fallback nothing answers: the window says so.
         home_.Write("data/config.ini", config(""));
@@ -232,7 +237,7 @@ private Q_SLOTS:
         QTRY_COMPARE(none->CaptionNote(), QStringLiteral("资金流数据暂不可用"));
         QVERIFY(none->State().LatestIndex() > 200);
         none->SetDisplayMode(DisplayMode::Compact);
-        SaveGrab(*none, "detail_public_unavailable");
+        SaveGrab(*none, u"detail_public_unavailable"_s);
     }
 
     // Raised means top-most (where the platform lets a window stay on top),
@@ -254,7 +259,7 @@ private Q_SLOTS:
         ListOpener analysis({"sh600000"}, true);
         windows_->OpenDetailWindow("sh600000", &analysis);
         QCOMPARE(windows_->OpenWindows().size(), std::size_t{2});
-        first->findChild<OwnerDrawButton*>("addButton")->click();
+        first->findChild<OwnerDrawButton*>(u"addButton"_s)->click();
         QCOMPARE(added_, std::vector<std::string>{"sh600000"});
     }
 
@@ -267,7 +272,7 @@ private Q_SLOTS:
             StockDetailWindow* window = Open(code);
             QTimer::singleShot(0, [] {
                 if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                    QCOMPARE(menu->actions().at(0)->text(), QString("记一笔交易..."));
+                    QCOMPARE(menu->actions().at(0)->text(), QString(u"记一笔交易..."_s));
                     menu->actions().at(0)->trigger();
                     menu->close();
                 }
@@ -331,9 +336,10 @@ private Q_SLOTS:
         for (int i = 0; i < QuoteManager::kSlotCount; ++i)
             QVERIFY(quotes_->Follow("sz" + std::to_string(300000 + i), nullptr));
         StockDetailWindow* window = Open("sh600000");
-        QCOMPARE(messages.texts,
-                 QStringList{
-                     "同时跟踪实时行情的股票已达上限100只,请先关闭一些分时窗口或删除一些自选股"});
+        QCOMPARE(
+            messages.texts,
+            QStringList{
+                u"同时跟踪实时行情的股票已达上限100只,请先关闭一些分时窗口或删除一些自选股"_s});
         QVERIFY(window->isVisible());
         QVERIFY(quotes_->FindDetailWindow("sh600000") == nullptr);
     }
@@ -341,7 +347,7 @@ private Q_SLOTS:
     void theDrawnChartForEveryPeriod() {
         StockDetailWindow* window = Open("sh600000");
         window->move(100, 100);
-        window->findChild<OwnerDrawButton*>("chartButton")->click();
+        window->findChild<OwnerDrawButton*>(u"chartButton"_s)->click();
         KlineWindow* kline = window->findChild<KlineWindow*>();
         QVERIFY(kline && kline->isVisible());
         QCOMPARE(kline->pos(), QPoint(100, 409));
@@ -356,7 +362,7 @@ private Q_SLOTS:
             window->State().Slots()[static_cast<std::size_t>(window->State().LatestIndex())].quote;
         QVERIFY(std::fabs(today.close - latest.price) < 0.0051);
         QVERIFY(fs::exists(home_ / "data/kline/sh600000_day_qfq.csv"));
-        SaveGrab(*kline, "kline_day");
+        SaveGrab(*kline, u"kline_day"_s);
 
         const std::pair<KlinePeriod, const char*> periods[] = {
             {KlinePeriod::Week, "2026-12-16"},
@@ -384,9 +390,9 @@ private Q_SLOTS:
         QVERIFY(!figure.crossHair.empty());
         QCOMPARE(figure.readout.pieces.front().first,
                  view->Bars()[static_cast<std::size_t>(bar)].time + " ");
-        SaveGrab(*kline, "kline_kdj_boll");
+        SaveGrab(*kline, u"kline_kdj_boll"_s);
         kline->ChooseIndicator(KlineIndicator::Rsi);
-        SaveGrab(*kline, "kline_rsi");
+        SaveGrab(*kline, u"kline_rsi"_s);
         kline->ChooseIndicator(KlineIndicator::Macd);
         kline->SetBoll(false);
         QCOMPARE(ReadKlineOptions().indicator, KlineIndicator::Macd);
@@ -413,10 +419,10 @@ private Q_SLOTS:
     void thePictureWindowBelowTheDetailWindow() {
         StockDetailWindow* window = Open("sh600000");
         window->move(100, 100);
-        window->findChild<OwnerDrawButton*>("chartButton")->click();
+        window->findChild<OwnerDrawButton*>(u"chartButton"_s)->click();
         KlineWindow* kline = window->findChild<KlineWindow*>();
         QVERIFY(kline);
-        kline->findChild<OwnerDrawButton*>("klinePictures")->click();
+        kline->findChild<OwnerDrawButton*>(u"klinePictures"_s)->click();
         QVERIFY(!kline->isVisible());
         QPointer<ChartImageWindow> chart = window->findChild<ChartImageWindow*>();
         QVERIFY(chart);
@@ -424,7 +430,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!chart->Picture()->Picture().isNull());
         QCOMPARE(chart->Kind(), ChartKind::Daily);
         QVERIFY(chart->Picture()->Picture().width() > 400);
-        SaveGrab(*chart, "chart_daily");
+        SaveGrab(*chart, u"chart_daily"_s);
 
         chart->KindButton(ChartKind::Monthly)->click();
         QCOMPARE(chart->Kind(), ChartKind::Monthly);
@@ -434,15 +440,15 @@ private Q_SLOTS:
         chart->CloseButton()->click();
         QVERIFY(!chart->isVisible());
         // "Ｋ" brings the drawn chart back; its "图片" the pictures, daily again.
-        window->findChild<OwnerDrawButton*>("chartButton")->click();
+        window->findChild<OwnerDrawButton*>(u"chartButton"_s)->click();
         QVERIFY(kline->isVisible());
         QVERIFY(!chart->isVisible());
-        kline->findChild<OwnerDrawButton*>("klinePictures")->click();
+        kline->findChild<OwnerDrawButton*>(u"klinePictures"_s)->click();
         QVERIFY(chart->isVisible());
         QCOMPARE(window->findChild<ChartImageWindow*>(), chart.data());
         QTRY_COMPARE(chart->Kind(), ChartKind::Daily);
 
-        window->findChild<OwnerDrawButton*>("closeButton")->click();
+        window->findChild<OwnerDrawButton*>(u"closeButton"_s)->click();
         QVERIFY2(window->isVisible(), "closes 100 ms after the click");
         QTRY_VERIFY(windows_->OpenWindows().empty());
         QVERIFY(!chart);
@@ -472,7 +478,7 @@ private Q_SLOTS:
         QVERIFY(std::abs(shown.width() * picture.height() - shown.height() * picture.width()) <
                 std::max(picture.width(), picture.height()));
         QCOMPARE(shown.center(), QRect(0, 0, 696, 400).center());
-        SaveGrab(*chart, "chart_resized");
+        SaveGrab(*chart, u"chart_resized"_s);
 
         Drag(chart, QPoint(2, 200), QPoint(600, 200));  // the left edge, to the least width
         QCOMPARE(chart->geometry(), QRect(600, 409, 200, 427));
@@ -491,7 +497,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!chart->Picture()->Picture().isNull());
         QCOMPARE(ColouredPixels(*window), 0);
         QCOMPARE(ColouredPixels(*chart->Picture()), 0);
-        window->findChild<OwnerDrawButton*>("chartButton")->click();
+        window->findChild<OwnerDrawButton*>(u"chartButton"_s)->click();
         KlineWindow* kline = window->findChild<KlineWindow*>();
         QTRY_VERIFY(!kline->View()->Bars().empty());
         QCOMPARE(ColouredPixels(*kline), 0);

@@ -14,6 +14,8 @@
 #include "tests/integration/driver_widgets.h"
 #include "tests/integration/window_driver.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The stock the newcomer adds, with an upper limit far below its price: the
@@ -41,11 +43,11 @@ QWidget* MainWindow() {
 
 QAbstractItemView* Watchlist() {
     QWidget* window = MainWindow();
-    return window != nullptr ? window->findChild<QAbstractItemView*>("watchlist") : nullptr;
+    return window != nullptr ? window->findChild<QAbstractItemView*>(u"watchlist"_s) : nullptr;
 }
 
 QWidget* DetailWindow() {
-    return VisibleWindow("StockDetailWindow", "(" + kStockCode + ")");
+    return VisibleWindow("StockDetailWindow", u"("_s + kStockCode + u")"_s);
 }
 
 // A K-line window that draws its bars: its chart describes the latest one.
@@ -80,26 +82,27 @@ DriverStep DialogStep(const QString& name, const char* className, std::function<
 
 std::vector<DriverStep> MainProgramSteps() {
     return {
-        {"main-window",
+        {u"main-window"_s,
          {},
          [] { return MainWindow() != nullptr; },
          [] { return MainWindow()->windowTitle(); }},
         // The first answer of the simulator marks the window.
-        {"simulated-mark",
+        {u"simulated-mark"_s,
          {},
          [] { return MainWindow()->windowTitle().contains(QStringLiteral("模拟行情")); },
          [] { return MainWindow()->windowTitle(); }},
-        {"add-stock", [] { ClickLater(ButtonWithText(MainWindow(), QStringLiteral("加入自选"))); },
+        {u"add-stock"_s,
+         [] { ClickLater(ButtonWithText(MainWindow(), QStringLiteral("加入自选"))); },
          [] { return VisibleWindow("StockEditDialog") != nullptr; },
          [] {
              QWidget* dialog = VisibleWindow("StockEditDialog");
-             TypeInto(dialog, "code", kCode);
-             TypeInto(dialog, "upper", kUpperLimit);
-             Grab(dialog, "stock_edit_dialog");
+             TypeInto(dialog, u"code"_s, kCode);
+             TypeInto(dialog, u"upper"_s, kUpperLimit);
+             Grab(dialog, u"stock_edit_dialog"_s);
              ClickLater(ButtonWithText(dialog, QStringLiteral("确定")));
-             return dialog->findChild<QLineEdit*>("name")->text();
+             return dialog->findChild<QLineEdit*>(u"name"_s)->text();
          }},
-        {"prices",
+        {u"prices"_s,
          {},
          [] {
              const int row = RowWith(Watchlist(), QStringLiteral("代码"), kStockCode);
@@ -108,80 +111,81 @@ std::vector<DriverStep> MainProgramSteps() {
                  CellText(Watchlist(), row, QStringLiteral("现价")).toDouble(&number);
              return number && price > 0;
          },
-         [] {
-             Grab(MainWindow(), "main_window");
+         []() -> QString {
+             Grab(MainWindow(), u"main_window"_s);
              const int row = RowWith(Watchlist(), QStringLiteral("代码"), kStockCode);
-             return kStockCode + " " + CellText(Watchlist(), row, QStringLiteral("名称")) + " " +
-                    CellText(Watchlist(), row, QStringLiteral("现价"));
+             return kStockCode + u" "_s + CellText(Watchlist(), row, QStringLiteral("名称")) +
+                    u" "_s + CellText(Watchlist(), row, QStringLiteral("现价"));
          }},
-        {"alert",
+        {u"alert"_s,
          {},
          [] { return VisibleWindow("AlertPopup") != nullptr; },
          [] {
              QWidget* popup = VisibleWindow("AlertPopup");
-             Grab(popup, "alert_popup");
-             ClickLater(popup->findChild<QAbstractButton*>("openChart"));
+             Grab(popup, u"alert_popup"_s);
+             ClickLater(popup->findChild<QAbstractButton*>(u"openChart"_s));
              return popup->windowTitle();
          }},
-        {"detail-window",
+        {u"detail-window"_s,
          {},
          [] {
              QWidget* window = DetailWindow();
-             return window != nullptr && !window->windowTitle().endsWith('*') &&
+             return window != nullptr && !window->windowTitle().endsWith(u'*') &&
                     ColumnsWithColour(window, kAverageLine) >= kFilledChartColumns;
          },
-         [] {
-             return DetailWindow()->windowTitle() + " " +
+         []() -> QString {
+             return DetailWindow()->windowTitle() + u" "_s +
                     QString::number(ColumnsWithColour(DetailWindow(), kAverageLine));
          }},
-        {"kline-chart", [] { ClickLater(ButtonWithText(DetailWindow(), QStringLiteral("Ｋ"))); },
+        {u"kline-chart"_s, [] { ClickLater(ButtonWithText(DetailWindow(), QStringLiteral("Ｋ"))); },
          [] { return KlineChart() != nullptr; },
          [] {
-             Grab(KlineChart(), "kline_chart");
+             Grab(KlineChart(), u"kline_chart"_s);
              return KlineChart()
                  ->findChild<QWidget*>(QStringLiteral("klineView"))
                  ->accessibleDescription();
          }},
-        {"chart-picture",
+        {u"chart-picture"_s,
          [] { ClickLater(ButtonWithText(VisibleWindow("KlineWindow"), QStringLiteral("图片"))); },
          [] { return ChartPicture() != nullptr; },
          [] {
              // The detail window's picture too: by now its money flow has come.
-             Grab(DetailWindow(), "detail_window");
-             Grab(ChartPicture(), "chart_picture");
+             Grab(DetailWindow(), u"detail_window"_s);
+             Grab(ChartPicture(), u"chart_picture"_s);
              return QStringLiteral("%1x%2")
                  .arg(ChartPicture()->width())
                  .arg(ChartPicture()->height());
          }},
-        DialogStep("display_settings", "DisplaySettingsDialog",
+        DialogStep(u"display_settings"_s, "DisplaySettingsDialog",
                    [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kSettingsTab); }),
-        DialogStep("analysis_dialog", "AnalysisDialog",
-                   [] { ClickLater(MainWindow()->findChild<QAbstractButton*>("analysisButton")); }),
-        {"stock-hall", [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kHallTab); },
+        DialogStep(
+            u"analysis_dialog"_s, "AnalysisDialog",
+            [] { ClickLater(MainWindow()->findChild<QAbstractButton*>(u"analysisButton"_s)); }),
+        {u"stock-hall"_s, [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kHallTab); },
          [] {
              QWidget* hall = ChildOfClass(MainWindow(), "StockHallWindow");
              const auto* list =
-                 hall != nullptr ? hall->findChild<QAbstractItemView*>("hallList") : nullptr;
+                 hall != nullptr ? hall->findChild<QAbstractItemView*>(u"hallList"_s) : nullptr;
              return list != nullptr && list->model()->rowCount() >= kWholeMarketRows;
          },
          [] {
-             Grab(MainWindow(), "stock_hall");
+             Grab(MainWindow(), u"stock_hall"_s);
              const QWidget* hall = ChildOfClass(MainWindow(), "StockHallWindow");
              return QString::number(
-                 hall->findChild<QAbstractItemView*>("hallList")->model()->rowCount());
+                 hall->findChild<QAbstractItemView*>(u"hallList"_s)->model()->rowCount());
          }},
-        {"alert-log", [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kAlertLogTab); },
+        {u"alert-log"_s, [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kAlertLogTab); },
          [] {
              QWidget* log = VisibleWindow("AlertLogWindow");
              return log != nullptr && log->findChild<QAbstractItemView*>()->model()->rowCount() > 0;
          },
          [] {
              QWidget* log = VisibleWindow("AlertLogWindow");
-             Grab(log, "alert_log");
+             Grab(log, u"alert_log"_s);
              return QString::number(log->findChild<QAbstractItemView*>()->model()->rowCount());
          }},
         // A trade from the watchlist's menu, then the holdings tab shows it.
-        {"trade-menu",
+        {u"trade-menu"_s,
          [] {
              QAbstractItemView* list = Watchlist();
              const int row = RowWith(list, QStringLiteral("代码"), kStockCode);
@@ -200,30 +204,30 @@ std::vector<DriverStep> MainProgramSteps() {
                  menu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
              return record->text();
          }},
-        {"trade-dialog",
+        {u"trade-dialog"_s,
          {},
          [] { return VisibleWindow("TradeDialog") != nullptr; },
          [] {
              QWidget* dialog = VisibleWindow("TradeDialog");
-             TypeInto(dialog, "price", QStringLiteral("10"));
-             TypeInto(dialog, "quantity", QStringLiteral("1000"));
-             dialog->findChild<QAbstractButton*>("computeFee")->click();
-             Grab(dialog, "trade_dialog");
+             TypeInto(dialog, u"price"_s, QStringLiteral("10"));
+             TypeInto(dialog, u"quantity"_s, QStringLiteral("1000"));
+             dialog->findChild<QAbstractButton*>(u"computeFee"_s)->click();
+             Grab(dialog, u"trade_dialog"_s);
              ClickLater(ButtonWithText(dialog, QStringLiteral("确定")));
-             return dialog->findChild<QLineEdit*>("fee")->text();
+             return dialog->findChild<QLineEdit*>(u"fee"_s)->text();
          }},
-        {"holdings", [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kHoldingsTab); },
+        {u"holdings"_s, [] { ClickAt(ChildOfClass(MainWindow(), "TabStrip"), kHoldingsTab); },
          [] {
              QWidget* tab = ChildOfClass(MainWindow(), "HoldingsTab");
              const auto* positions =
-                 tab != nullptr ? tab->findChild<QAbstractItemView*>("positions") : nullptr;
+                 tab != nullptr ? tab->findChild<QAbstractItemView*>(u"positions"_s) : nullptr;
              return positions != nullptr && tab->isVisible() && positions->model()->rowCount() == 1;
          },
-         [] {
-             Grab(MainWindow(), "holdings");
+         []() -> QString {
+             Grab(MainWindow(), u"holdings"_s);
              auto* positions = ChildOfClass(MainWindow(), "HoldingsTab")
-                                   ->findChild<QAbstractItemView*>("positions");
-             return CellText(positions, 0, QStringLiteral("代码")) + " " +
+                                   ->findChild<QAbstractItemView*>(u"positions"_s);
+             return CellText(positions, 0, QStringLiteral("代码")) + u" "_s +
                     CellText(positions, 0, QStringLiteral("持仓"));
          }},
         DialogStep(QStringLiteral("alert_rules"), "AlertRulesWindow",
@@ -236,11 +240,11 @@ std::vector<DriverStep> MainProgramSteps() {
 DriverScenario ScenarioOf(const QString& program) {
     if (program == QStringLiteral("qvmain")) return {MainProgramSteps(), true};
     if (program == QStringLiteral("qvstart"))
-        return {{{"launcher",
+        return {{{u"launcher"_s,
                   {},
                   [] { return VisibleWindow("LauncherWindow") != nullptr; },
                   [] {
-                      Grab(VisibleWindow("LauncherWindow"), "launcher");
+                      Grab(VisibleWindow("LauncherWindow"), u"launcher"_s);
                       return VisibleWindow("LauncherWindow")->windowTitle();
                   }}},
                 false};

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+using namespace Qt::Literals::StringLiterals;
+
 QString DriverFolder() {
     return qEnvironmentVariable("QV_DRIVER_OUT");
 }
@@ -110,15 +112,15 @@ int ColumnsWithColour(QWidget* widget, QRgb colour) {
 }
 
 void Grab(QWidget* widget, const QString& name) {
-    if (widget != nullptr) widget->grab().save(QDir(DriverFolder()).filePath(name + ".png"));
+    if (widget != nullptr) widget->grab().save(QDir(DriverFolder()).filePath(name + u".png"_s));
 }
 
 QString VisibleWindows() {
     QStringList titles;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible())
-            titles << QString::fromLatin1(window->metaObject()->className()) + " \"" +
-                          window->windowTitle() + "\"";
+            titles << QString::fromLatin1(window->metaObject()->className()) + u" \""_s +
+                          window->windowTitle() + u"\""_s;
     }
-    return titles.join(", ");
+    return titles.join(u", "_s);
 }

@@ -8,6 +8,8 @@
 
 #include "tests/integration/driver_widgets.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Often enough to see a splash that is up for a fraction of a second.
@@ -27,7 +29,7 @@ WindowDriver::WindowDriver(QString program)
 void WindowDriver::Tick() {
     if (next_ >= scenario_.steps.size()) {
         timer_.stop();
-        Report("done ok");
+        Report(u"done ok"_s);
         // exit, not quit: quit asks the windows to close, and the main window
         // only hides when asked.
         if (scenario_.quitAtEnd) QCoreApplication::exit(0);
@@ -45,21 +47,21 @@ void WindowDriver::Tick() {
         if (now - stepStartMs_ > kStepBoundMs) Fail(step.name);
         return;
     }
-    Report(step.name + " ok " + step.finish());
+    Report(step.name + u" ok "_s + step.finish());
     ++next_;
     started_ = false;
 }
 
 void WindowDriver::Report(const QString& line) {
-    QFile report(QDir(DriverFolder()).filePath("report.txt"));
+    QFile report(QDir(DriverFolder()).filePath(u"report.txt"_s));
     if (report.open(QIODevice::Append | QIODevice::Text))
-        report.write((program_ + " " + line + "\n").toUtf8());
+        report.write((program_ + u" "_s + line + u"\n"_s).toUtf8());
 }
 
 // Pictures of what was on screen, then the program ends with an error.
 void WindowDriver::Fail(const QString& step) {
     timer_.stop();
-    Report(step + " failed; windows: " + VisibleWindows());
+    Report(step + u" failed; windows: "_s + VisibleWindows());
     int count = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible()) Grab(window, QStringLiteral("failed-%1").arg(++count));

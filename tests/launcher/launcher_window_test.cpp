@@ -24,6 +24,8 @@
 #include "tests/support/test_http_server.h"
 #include "ui_common/message_box.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The application lives from before the first test to after the last.
@@ -77,7 +79,7 @@ protected:
         setenv("QUOVIX_HOME", home_.Path().c_str(), 1);
         SetConfig("");
         SetMessageHook([this](const QString& caption, const QString& text) {
-            messages_.push_back(caption + "|" + text);
+            messages_.push_back(caption + u"|"_s + text);
         });
     }
     void TearDown() override {
@@ -103,11 +105,11 @@ protected:
 };
 
 TEST_F(LauncherWindowTest, IsAFramelessSplashWithItsControlsOverThePicture) {
-    LauncherWindow window("/nowhere/qvmain");
+    LauncherWindow window(u"/nowhere/qvmain"_s);
     window.show();
     EXPECT_EQ(window.size(), QSize(400, 300));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(window.windowTitle(), "Quovix v1.0");
+    EXPECT_EQ(window.windowTitle(), u"Quovix v1.0"_s);
     const auto labels = window.findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 1);
     EXPECT_EQ(labels.front()->geometry(), QRect(5, 264, 390, 14));
@@ -131,7 +133,7 @@ TEST_F(LauncherWindowTest, IsAFramelessSplashWithItsControlsOverThePicture) {
 }
 
 TEST_F(LauncherWindowTest, ContextMenuOpensTheAboutBox) {
-    LauncherWindow window("/nowhere/qvmain");
+    LauncherWindow window(u"/nowhere/qvmain"_s);
     window.show();
     QTimer::singleShot(0, [] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -142,7 +144,7 @@ TEST_F(LauncherWindowTest, ContextMenuOpensTheAboutBox) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             window.mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(&window, &event);
-    auto* about = window.findChild<QDialog*>("aboutBox");
+    auto* about = window.findChild<QDialog*>(u"aboutBox"_s);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->windowTitle(), QString::fromUtf8("关于 Quovix"));
     QStringList texts;
@@ -152,7 +154,7 @@ TEST_F(LauncherWindowTest, ContextMenuOpensTheAboutBox) {
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), QString::fromUtf8("确定"));
     ok->click();
-    EXPECT_TRUE(WaitFor([&] { return window.findChild<QDialog*>("aboutBox") == nullptr; }));
+    EXPECT_TRUE(WaitFor([&] { return window.findChild<QDialog*>(u"aboutBox"_s) == nullptr; }));
 }
 
 TEST_F(LauncherWindowTest, StartsTheMainProgramWhateverTheServerDid) {
@@ -207,7 +209,7 @@ TEST_F(LauncherWindowTest, StartsTheMainProgramWhenTheServerMisbehaves) {
 
 TEST_F(LauncherWindowTest, TellsWhereToGetAMissingMainProgram) {
     SetConfig("", "http://quovix.example/download/");
-    ASSERT_TRUE(RunLauncher("/nowhere/qvmain"));
+    ASSERT_TRUE(RunLauncher(u"/nowhere/qvmain"_s));
     ASSERT_EQ(messages_.size(), 1);
     EXPECT_EQ(messages_.front(),
               QString::fromUtf8("Quovix v1.0|执行文件未找到,请从官网下载最新版本软件,谢谢 \n"
@@ -258,8 +260,8 @@ TEST_F(LauncherWindowTest, ProgramStartsTheMainProgramBesideIt) {
     std::filesystem::copy_file(QVSTART_PATH, program.Folder() / "qvstart");
     QProcess launcher;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QUOVIX_HOME", QString::fromStdString(home_.Path()));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert(u"QUOVIX_HOME"_s, QString::fromStdString(home_.Path()));
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     launcher.setProcessEnvironment(environment);
     launcher.start(QString::fromStdString(program.Folder() / "qvstart"), {});
     ASSERT_TRUE(launcher.waitForFinished(60000));

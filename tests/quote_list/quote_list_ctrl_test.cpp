@@ -12,11 +12,14 @@
 #include "tests/support/widget_test_main.h"
 #include "tests/support/working_folder.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const std::vector<QuoteListCtrl::Column> kColumns = {
-    {"序号", 40}, {"代码", 80}, {"名称", 100}, {"现价", 60},    {"涨幅", 60}, {"昨收", 60},
-    {"最高", 60}, {"最低", 60}, {"均价", 60},  {"主力净", 100}, {"行业", 100}};
+    {u"序号"_s, 40}, {u"代码"_s, 80},    {u"名称"_s, 100}, {u"现价"_s, 60},
+    {u"涨幅"_s, 60}, {u"昨收"_s, 60},    {u"最高"_s, 60},  {u"最低"_s, 60},
+    {u"均价"_s, 60}, {u"主力净"_s, 100}, {u"行业"_s, 100}};
 
 struct Row {
     const char* code;
@@ -112,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(list_->Model().index(0, kColMainForce).data(QuoteListModel::NumberRole).toDouble(),
                  -20000.0);
         QCOMPARE(list_->Model().index(2, kColName).data(QuoteListModel::StoredTextRole).toString(),
-                 QString("sz000002#万科A#1#2#"));
+                 QString(u"sz000002#万科A#1#2#"_s));
     }
 
     // 涨幅: ascending first, then descending; a click on 现价 in between does
@@ -122,26 +125,26 @@ private Q_SLOTS:
         list_->SelectRow(1);
         ClickHeader(*list_, kColChange);
         QCOMPARE(Column(*list_, kColCode),
-                 (QStringList{"sz000001", "sh600036", "sh600000", "sz000002"}));
+                 (QStringList{u"sz000001"_s, u"sh600036"_s, u"sh600000"_s, u"sz000002"_s}));
         QCOMPARE(list_->SelectedRow(), 0);
         ClickHeader(*list_, kColPrice);
         ClickHeader(*list_, kColChange);
         QCOMPARE(Column(*list_, kColCode),
-                 (QStringList{"sh600000", "sh600036", "sz000001", "sz000002"}));
+                 (QStringList{u"sh600000"_s, u"sh600036"_s, u"sz000001"_s, u"sz000002"_s}));
         QCOMPARE(list_->SelectedRow(), 2);
-        QCOMPARE(Column(*list_, kColSerial), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(Column(*list_, kColSerial), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
         ClickHeader(*list_, kColName);
         QCOMPARE(Column(*list_, kColName),
-                 (QStringList{"平安银行", "浦发银行", "招商银行", "万科A"}));
+                 (QStringList{u"平安银行"_s, u"浦发银行"_s, u"招商银行"_s, u"万科A"_s}));
     }
 
     void sortByTitleNamesAColumnAndAnArrow() {
-        QVERIFY(list_->SortByTitle("现价 ↓"));
-        QCOMPARE(Column(*list_, kColCode).first(), QString("sh600000"));
-        QVERIFY(list_->SortByTitle("现价 ↑"));
-        QCOMPARE(Column(*list_, kColCode).first(), QString("sz000001"));
-        QVERIFY(!list_->SortByTitle("开盘 ↑"));
-        QVERIFY(!list_->SortByTitle("现价 up"));
+        QVERIFY(list_->SortByTitle(u"现价 ↓"_s));
+        QCOMPARE(Column(*list_, kColCode).first(), QString(u"sh600000"_s));
+        QVERIFY(list_->SortByTitle(u"现价 ↑"_s));
+        QCOMPARE(Column(*list_, kColCode).first(), QString(u"sz000001"_s));
+        QVERIFY(!list_->SortByTitle(u"开盘 ↑"_s));
+        QVERIFY(!list_->SortByTitle(u"现价 up"_s));
     }
 
     // A price tick repaints the cells it changed and nothing else.
@@ -161,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed[1][0].toModelIndex(), model.index(2, kColPrice));
         QCOMPARE(changed[1][1].toModelIndex(), model.index(2, kColIndustry));
-        QCOMPARE(model.index(2, kColPrice).data().toString(), QString("2.40"));
+        QCOMPARE(model.index(2, kColPrice).data().toString(), QString(u"2.40"_s));
         QCOMPARE(reset.count() + layout.count(), 0);
     }
 
@@ -175,7 +178,7 @@ private Q_SLOTS:
         list_->SelectRow(3);
         list_->show();
         QVERIFY(QTest::qWaitForWindowExposed(list_.get()));
-        SaveGrab(*list_, "quote_list");
+        SaveGrab(*list_, u"quote_list"_s);
         const QImage image =
             list_->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const auto cell = [&](int row, int column) {
@@ -226,11 +229,11 @@ private Q_SLOTS:
     void aListOfRowsOverTheTable() {
         QuoteListModel& model = list_->Model();
         model.ShowRows({3, 1});
-        QCOMPARE(Column(*list_, kColCode), (QStringList{"sh600036", "sz000001"}));
-        QCOMPARE(Column(*list_, kColSerial), (QStringList{"1", "2"}));
+        QCOMPARE(Column(*list_, kColCode), (QStringList{u"sh600036"_s, u"sz000001"_s}));
+        QCOMPARE(Column(*list_, kColSerial), (QStringList{u"1"_s, u"2"_s}));
         list_->SelectRow(0);
         list_->SortByColumn(kColPrice, "asc");
-        QCOMPARE(Column(*list_, kColCode), (QStringList{"sz000001", "sh600036"}));
+        QCOMPARE(Column(*list_, kColCode), (QStringList{u"sz000001"_s, u"sh600036"_s}));
         QCOMPARE(list_->SelectedRow(), 1);
         QCOMPARE(table_.Text(0, kColCode), "sh600000");
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -240,12 +243,14 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed[0][0].toModelIndex(), model.index(1, kColPrice));
         model.AppendShownRows({0});
-        QCOMPARE(Column(*list_, kColCode), (QStringList{"sz000001", "sh600036", "sh600000"}));
+        QCOMPARE(Column(*list_, kColCode),
+                 (QStringList{u"sz000001"_s, u"sh600036"_s, u"sh600000"_s}));
         QCOMPARE(model.TableRow(2), 0);
         QCOMPARE(model.ShownRow(2), -1);
         model.ShowRows({2, 0, 1});
         model.MoveEmptyRowsToEnd(kColHigh);
-        QCOMPARE(Column(*list_, kColCode), (QStringList{"sh600000", "sz000001", "sz000002"}));
+        QCOMPARE(Column(*list_, kColCode),
+                 (QStringList{u"sh600000"_s, u"sz000001"_s, u"sz000002"_s}));
     }
 
     // The header's menu shows and hides the optional columns; the choice is
@@ -257,7 +262,8 @@ private Q_SLOTS:
         QuoteListCtrl list(kColumns, table, QuoteListCtrl::kWatchlistRowHeight);
         list.KeepOptionalColumnsIn("[LIST_COLUMNS]");
         const int shares = kWatchlistColumns, profit = kWatchlistColumns + 3;
-        QCOMPARE(list.Model().headerData(profit, Qt::Horizontal).toString(), QString("持仓盈亏"));
+        QCOMPARE(list.Model().headerData(profit, Qt::Horizontal).toString(),
+                 QString(u"持仓盈亏"_s));
         QVERIFY(list.horizontalHeader()->isSectionHidden(shares));
         QVERIFY(!list.horizontalHeader()->isSectionHidden(kColIndustry));
 
@@ -265,7 +271,7 @@ private Q_SLOTS:
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu != nullptr);
             QCOMPARE(menu->actions().size(), 8);  // the holdings', then the day's figures
-            QCOMPARE(menu->actions()[3]->text(), QString("持仓盈亏"));
+            QCOMPARE(menu->actions()[3]->text(), QString(u"持仓盈亏"_s));
             menu->actions()[3]->trigger();
             menu->close();
         });
@@ -273,14 +279,14 @@ private Q_SLOTS:
         QVERIFY(list.OptionalColumnShown(profit));
         QVERIFY(!list.OptionalColumnShown(shares));
         QCOMPARE(QString::fromStdString(ReadUserOption("[LIST_COLUMNS]")),
-                 QString("holding_profit|"));
-        QCOMPARE(QString::fromStdString(ReadUserOption("[POLL_SECONDS]")), QString("20"));
+                 QString(u"holding_profit|"_s));
+        QCOMPARE(QString::fromStdString(ReadUserOption("[POLL_SECONDS]")), QString(u"20"_s));
 
         QuoteListCtrl again(kColumns, table, QuoteListCtrl::kWatchlistRowHeight);
         again.KeepOptionalColumnsIn("[LIST_COLUMNS]");
         QVERIFY(again.OptionalColumnShown(profit));
         again.ShowOptionalColumn(profit, false);
-        QCOMPARE(QString::fromStdString(ReadUserOption("[LIST_COLUMNS]")), QString("|"));
+        QCOMPARE(QString::fromStdString(ReadUserOption("[LIST_COLUMNS]")), QString(u"|"_s));
     }
 
 private:

@@ -29,6 +29,8 @@
 #include "tests/support/widget_test_main.h"
 #include "tests/support/working_folder.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct Stock {
@@ -111,8 +113,8 @@ QStringList Codes(StockHallWindow& hall) {
 }
 
 template <typename Widget>
-Widget* Child(StockHallWindow& hall, const char* name) {
-    return hall.findChild<Widget*>(QString::fromLatin1(name));
+Widget* Child(StockHallWindow& hall, QAnyStringView name) {
+    return hall.findChild<Widget*>(name.toString());
 }
 
 }  // namespace
@@ -147,7 +149,7 @@ private:
         UseService(server_->Url(""));
         auto hall = MakeHall();
         [&] { QTRY_COMPARE(Codes(*hall).size(), 9); }();
-        [&] { QTRY_COMPARE(Codes(*hall).last(), QString("sz000002")); }();
+        [&] { QTRY_COMPARE(Codes(*hall).last(), QString(u"sz000002"_s)); }();
         hall->EnableRefreshControls();
         return hall;
     }
@@ -176,29 +178,29 @@ private Q_SLOTS:
     // ends at the bottom; the refresh controls wait for the feed's cycle.
     void fillsTheListThenPutsStocksWithoutTradeLast() {
         auto hall = FilledHall();
-        QCOMPARE(Codes(*hall),
-                 (QStringList{"sh600000", "sz300999", "sz000001", "sh601318", "sz300750",
-                              "sh600999", "sh688981", "sz002594", "sz000002"}));
+        QCOMPARE(Codes(*hall), (QStringList{u"sh600000"_s, u"sz300999"_s, u"sz000001"_s,
+                                            u"sh601318"_s, u"sz300750"_s, u"sh600999"_s,
+                                            u"sh688981"_s, u"sz002594"_s, u"sz000002"_s}));
         const QuoteListModel& model = hall->List().Model();
-        QCOMPARE(model.index(8, kColPrice).data().toString(), QString("-"));
-        QCOMPARE(model.index(0, kColChange).data().toString(), QString("5.00%"));
-        QCOMPARE(model.index(0, kColIndustry).data().toString(), QString("银行"));
-        QCOMPARE(model.index(0, kColSerial).data().toString(), QString("1"));
-        QCOMPARE(Child<QPlainTextEdit>(*hall, "status")->toPlainText(), QString("9"));
+        QCOMPARE(model.index(8, kColPrice).data().toString(), QString(u"-"_s));
+        QCOMPARE(model.index(0, kColChange).data().toString(), QString(u"5.00%"_s));
+        QCOMPARE(model.index(0, kColIndustry).data().toString(), QString(u"银行"_s));
+        QCOMPARE(model.index(0, kColSerial).data().toString(), QString(u"1"_s));
+        QCOMPARE(Child<QPlainTextEdit>(*hall, u"status"_s)->toPlainText(), QString(u"9"_s));
         QCOMPARE(refreshRequests_, 1);
         // Focus makes the first category current, as this does, but chooses none.
         auto* categories = Child<QListWidget>(*hall, "categories");
         categories->setCurrentRow(-1);
         categories->selectionModel()->setCurrentIndex(categories->model()->index(0, 0),
                                                       QItemSelectionModel::NoUpdate);
-        QCOMPARE(Codes(*hall).first(), QString("sh600000"));
+        QCOMPARE(Codes(*hall).first(), QString(u"sh600000"_s));
         // The hidden export and price sort, which no user sees.
         auto* status = Child<QPlainTextEdit>(*hall, "status");
         Child<QPushButton>(*hall, "export")->click();
         QCOMPARE(status->toPlainText(),
-                 QString("600000\n000001\n601318\n600999\n688981\n002594\n000002\n"));
+                 QString(u"600000\n000001\n601318\n600999\n688981\n002594\n000002\n"_s));
         Child<QPushButton>(*hall, "priceSort")->click();
-        QCOMPARE(Codes(*hall).first(), QString("sh600999"));
+        QCOMPARE(Codes(*hall).first(), QString(u"sh600999"_s));
 
         auto* refresh = Child<QPushButton>(*hall, "refresh");
         QTest::mouseClick(refresh, Qt::LeftButton);
@@ -216,54 +218,57 @@ private Q_SLOTS:
         auto* categories = Child<QListWidget>(*hall, "categories");
         QStringList entries;
         for (int i = 0; i < categories->count(); ++i) entries << categories->item(i)->text();
-        QCOMPARE(entries, (QStringList{" 1 - 所有分类", " 2 - 上海A股", " 3 - 深圳A股", "保险",
-                                       "电池", "房地产", "汽车", "银行", "证券"}));
+        QCOMPARE(entries,
+                 (QStringList{u" 1 - 所有分类"_s, u" 2 - 上海A股"_s, u" 3 - 深圳A股"_s, u"保险"_s,
+                              u"电池"_s, u"房地产"_s, u"汽车"_s, u"银行"_s, u"证券"_s}));
         auto* sortChoice = Child<QComboBox>(*hall, "sortChoice");
         Choose(sortChoice, 3);
         QCOMPARE(sortChoice->currentIndex(), 3);
         QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
                           categories->visualItemRect(categories->item(1)).center());
-        QCOMPARE(Codes(*hall), (QStringList{"sh688981", "sh600000", "sh601318", "sh600999"}));
+        QCOMPARE(Codes(*hall),
+                 (QStringList{u"sh688981"_s, u"sh600000"_s, u"sh601318"_s, u"sh600999"_s}));
         QCOMPARE(sortChoice->currentIndex(), 0);
         categories->setCurrentRow(7);
-        QCOMPARE(Codes(*hall), (QStringList{"sh600000", "sz000001"}));
+        QCOMPARE(Codes(*hall), (QStringList{u"sh600000"_s, u"sz000001"_s}));
         categories->setCurrentRow(0);
         QCOMPARE(Codes(*hall).size(), 9);
-        QCOMPARE(Codes(*hall).last(), QString("sz000002"));
+        QCOMPARE(Codes(*hall).last(), QString(u"sz000002"_s));
     }
 
     void conditionsTakeTheirBoundsInclusively() {
         auto hall = FilledHall();
         auto* search = Child<QPushButton>(*hall, "conditionSearch");
         QTest::mouseClick(search, Qt::LeftButton);
-        QCOMPARE(Codes(*hall),
-                 (QStringList{"sh688981", "sh600000", "sh601318", "sz300999", "sz000001"}));
+        QCOMPARE(Codes(*hall), (QStringList{u"sh688981"_s, u"sh600000"_s, u"sh601318"_s,
+                                            u"sz300999"_s, u"sz000001"_s}));
         auto* lowestChange = Child<QComboBox>(*hall, "lowestChange");
         lowestChange->lineEdit()->selectAll();
-        QTest::keyClicks(lowestChange->lineEdit(), "abc");
+        QTest::keyClicks(lowestChange->lineEdit(), u"abc"_s);
         QTest::mouseClick(search, Qt::LeftButton);
-        QCOMPARE(Codes(*hall), (QStringList{"sh688981", "sh600000", "sh601318", "sz300999"}));
+        QCOMPARE(Codes(*hall),
+                 (QStringList{u"sh688981"_s, u"sh600000"_s, u"sh601318"_s, u"sz300999"_s}));
     }
 
     void theCodeSearchRunsOnEveryKeystroke() {
         auto hall = FilledHall();
         auto* field = Child<QLineEdit>(*hall, "codeText");
-        QCOMPARE(field->text(), QString("输入股票代码"));
+        QCOMPARE(field->text(), QString(u"输入股票代码"_s));
         QTest::mouseClick(Child<QPushButton>(*hall, "codeSearch"), Qt::LeftButton);
         QCOMPARE(Codes(*hall), QStringList{});  // the prompt finds nothing
         field->clear();
-        QTest::keyClicks(field, "pf");
-        QCOMPARE(Codes(*hall), QStringList{"sh600000"});
+        QTest::keyClicks(field, u"pf"_s);
+        QCOMPARE(Codes(*hall), QStringList{u"sh600000"_s});
         QTest::keyClick(field, Qt::Key_Backspace);
-        const QStringList byP = {"sz000001", "sh601318", "sh600000"};
+        const QStringList byP = {u"sz000001"_s, u"sh601318"_s, u"sh600000"_s};
         QCOMPARE(Codes(*hall), byP);
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(Codes(*hall), byP);  // an empty field keeps the list
-        QTest::keyClicks(field, "600");
-        QCOMPARE(Codes(*hall), (QStringList{"sh600999", "sh600000"}));
+        QTest::keyClicks(field, u"600"_s);
+        QCOMPARE(Codes(*hall), (QStringList{u"sh600999"_s, u"sh600000"_s}));
         field->setText(QStringLiteral("银行"));
-        QCOMPARE(Codes(*hall), (QStringList{"sz000001", "sh600000"}));
-        QTest::keyClicks(field, "   ");
+        QCOMPARE(Codes(*hall), (QStringList{u"sz000001"_s, u"sh600000"_s}));
+        QTest::keyClicks(field, u"   "_s);
         QCOMPARE(Codes(*hall).size(), 2);
     }
 
@@ -274,18 +279,18 @@ private Q_SLOTS:
         directory_.ApplyMainForceRecord("601318", "300000");
         hall->MainForceCycleEnded(true);
         const QuoteListModel& model = hall->List().Model();
-        QCOMPARE(model.index(0, kColMainForce).data().toString(), QString("-2.00万"));
+        QCOMPARE(model.index(0, kColMainForce).data().toString(), QString(u"-2.00万"_s));
         auto* sortChoice = Child<QComboBox>(*hall, "sortChoice");
         Choose(sortChoice, 18);
-        QCOMPARE(sortChoice->currentText(), QString("主力净 ↓"));
+        QCOMPARE(sortChoice->currentText(), QString(u"主力净 ↓"_s));
         const QStringList byMainForce = Codes(*hall);
-        QCOMPARE(byMainForce.mid(0, 3), (QStringList{"sh601318", "sz000001", "sh600000"}));
-        QCOMPARE(byMainForce.last(), QString("sz000002"));
+        QCOMPARE(byMainForce.mid(0, 3), (QStringList{u"sh601318"_s, u"sz000001"_s, u"sh600000"_s}));
+        QCOMPARE(byMainForce.last(), QString(u"sz000002"_s));
         Choose(sortChoice, 0);
         QCOMPARE(Codes(*hall), byMainForce);  // 排序方式 sorts nothing
         Choose(sortChoice, 5);
-        QCOMPARE(sortChoice->currentText(), QString("现价 ↑"));
-        QCOMPARE(Codes(*hall).first(), QString("sh600999"));
+        QCOMPARE(sortChoice->currentText(), QString(u"现价 ↑"_s));
+        QCOMPARE(Codes(*hall).first(), QString(u"sh600999"_s));
     }
 
     void addAndOpenTakeTheSelectedRow() {
@@ -294,7 +299,7 @@ private Q_SLOTS:
         QTest::mouseClick(Child<QPushButton>(*hall, "addStock"), Qt::LeftButton);
         QVERIFY(added_.empty());
         QTest::mouseClick(Child<QPushButton>(*hall, "viewChart"), Qt::LeftButton);
-        QCOMPARE(messages_->texts, QStringList{"请选择股票"});
+        QCOMPARE(messages_->texts, QStringList{u"请选择股票"_s});
         QVERIFY(detailWindows_.keys.empty());
 
         list.SelectRow(2);
@@ -330,14 +335,14 @@ private Q_SLOTS:
         QCOMPARE(hall->MoveInList(120), std::string());  // nothing selected
         list.SelectRow(0);
         QCOMPARE(hall->MoveInList(120), std::string());
-        QCOMPARE(messages_->texts, QStringList{"己到第一个"});
+        QCOMPARE(messages_->texts, QStringList{u"己到第一个"_s});
         QCOMPARE(list.SelectedRow(), 0);
         QCOMPARE(hall->MoveInList(-120), "sz300999#" + Gbk("神秘股份"));
         QCOMPARE(list.SelectedRow(), 1);
-        QCOMPARE(Child<QPlainTextEdit>(*hall, "status")->toPlainText(), QString("1/9"));
+        QCOMPARE(Child<QPlainTextEdit>(*hall, u"status"_s)->toPlainText(), QString(u"1/9"_s));
         list.SelectRow(8);
         QCOMPARE(hall->MoveInList(-120), std::string());
-        QCOMPARE(messages_->texts.last(), QString("己到最后一个"));
+        QCOMPARE(messages_->texts.last(), QString(u"己到最后一个"_s));
         QCOMPARE(list.SelectedRow(), 8);
     }
 
@@ -374,14 +379,14 @@ private Q_SLOTS:
         auto* categories = Child<QListWidget>(*hall, "categories");
         QStringList entries;
         for (int i = 0; i < categories->count(); ++i) entries << categories->item(i)->text();
-        QCOMPARE(entries, (QStringList{" 1 - 所有分类", " 2 - 上海A股", " 3 - 深圳A股", "金融",
-                                       "新能源车"}));
-        QTRY_COMPARE(Codes(*hall), (QStringList{"sh600000", "sz300999", "sz002594"}));
+        QCOMPARE(entries, (QStringList{u" 1 - 所有分类"_s, u" 2 - 上海A股"_s, u" 3 - 深圳A股"_s,
+                                       u"金融"_s, u"新能源车"_s}));
+        QTRY_COMPARE(Codes(*hall), (QStringList{u"sh600000"_s, u"sz300999"_s, u"sz002594"_s}));
         const QuoteListModel& model = hall->List().Model();
-        QCOMPARE(model.index(0, kColIndustry).data().toString(), QString("金融"));
-        QCOMPARE(model.index(2, kColIndustry).data().toString(), QString("新能源车"));
+        QCOMPARE(model.index(0, kColIndustry).data().toString(), QString(u"金融"_s));
+        QCOMPARE(model.index(2, kColIndustry).data().toString(), QString(u"新能源车"_s));
         categories->setCurrentRow(4);
-        QCOMPARE(Codes(*hall), QStringList{"sz002594"});
+        QCOMPARE(Codes(*hall), QStringList{u"sz002594"_s});
     }
 
     void buildsAnEmptyDirectoryFromTheQuoteService() {
@@ -391,7 +396,7 @@ private Q_SLOTS:
         auto hall = MakeHall();
         auto* panel = Child<DirectoryBootstrapPanel>(*hall, "bootstrap");
         QVERIFY(panel->isVisible());
-        SaveGrab(*hall, "stock_hall_empty");
+        SaveGrab(*hall, u"stock_hall_empty"_s);
         QTest::mouseClick(Child<QPushButton>(*hall, "buildDirectory"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 30000);
         QVERIFY(directory_.Count() > 5000);
@@ -418,7 +423,7 @@ private Q_SLOTS:
         hall->MainForceCycleEnded(true);
         QCOMPARE(hall->List().Model().Text(4, kColMainForce), std::to_string(1234567));
         hall->List().SelectRow(2);
-        SaveGrab(*hall, "stock_hall");
+        SaveGrab(*hall, u"stock_hall"_s);
     }
 
 private:

@@ -11,11 +11,11 @@ public:
     MessageRecorder() {
         SetMessageHook([this](const QString& caption, const QString& text) {
             texts << text;
-            captionedTexts << caption + "|" + text;
+            captionedTexts << caption + QLatin1Char('|') + text;
         });
         SetQuestionHook([this](const QString& caption, const QString& text) {
             texts << text;
-            captionedTexts << caption + "|" + text;
+            captionedTexts << caption + QLatin1Char('|') + text;
             return answer;
         });
     }

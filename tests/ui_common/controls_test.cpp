@@ -8,6 +8,8 @@
 #include "ui_common/owner_draw_button.h"
 #include "ui_common/tab_strip.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QImage Grab(QWidget& widget) {
@@ -55,7 +57,7 @@ private Q_SLOTS:
         button.setEnabled(enabled);
         const QImage image = Grab(button);
         button.setText(QStringLiteral("查看分时图"));
-        SaveGrab(button, QStringLiteral("button_") + QTest::currentDataTag());
+        SaveGrab(button, QStringLiteral("button_") + QString::fromUtf8(QTest::currentDataTag()));
         button.setText({});
         const QImage expected =
             SkinPixmap(ButtonSkin(skin)).toImage().convertToFormat(QImage::Format_RGB32);
@@ -105,7 +107,7 @@ private Q_SLOTS:
         ticker.SetTag(QStringLiteral("股票指数"));
         ticker.resize(220, 22);
         const QImage image = Grab(ticker);
-        SaveGrab(ticker, QStringLiteral("ticker_") + QTest::currentDataTag());
+        SaveGrab(ticker, QStringLiteral("ticker_") + QString::fromUtf8(QTest::currentDataTag()));
         QCOMPARE(image.pixelColor(2, 2), QColor(224, 224, 224));
         if (figures.isValid()) QVERIFY(HasColour(image, ticker.rect(), figures));
         for (const QColor other : {QColor(255, 0, 0), QColor(0, 128, 0)}) {
@@ -116,8 +118,8 @@ private Q_SLOTS:
     void tabStripHoldsTenItems() {
         TabStrip strip;
         for (int i = 0; i < TabStrip::kCapacity; ++i)
-            QCOMPARE(strip.AddItem(i * 30, 0, i * 30 + 28, 22, "t"), i);
-        QCOMPARE(strip.AddItem(0, 0, 10, 10, "eleventh"), -1);
+            QCOMPARE(strip.AddItem(i * 30, 0, i * 30 + 28, 22, u"t"_s), i);
+        QCOMPARE(strip.AddItem(0, 0, 10, 10, u"eleventh"_s), -1);
         QCOMPARE(strip.Count(), TabStrip::kCapacity);
     }
 

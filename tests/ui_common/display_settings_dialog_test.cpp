@@ -14,8 +14,9 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/widget_test_main.h"
 
-namespace fs = std::filesystem;
 using namespace Qt::Literals::StringLiterals;
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,10 +52,10 @@ private Q_SLOTS:
         QVERIFY(!dialog.ChartPictureBox()->isChecked());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        SaveGrab(dialog, "display_settings");
+        SaveGrab(dialog, u"display_settings"_s);
         dialog.ModeButton(2)->click();
         QVERIFY(!dialog.ModeButton(1)->isChecked());
-        QTest::mouseClick(Button(dialog, "确定"), Qt::LeftButton);
+        QTest::mouseClick(Button(dialog, u"确定"_s), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(folder_->Read("data/opt.ini"),
                  std::string("[SHOW]\r\nshow_standar|show_top|\r\n"));
@@ -64,7 +65,7 @@ private Q_SLOTS:
         folder_->Write("data/opt.ini", "[SHOW]\r\nshow_title|show_standar|\r\n");
         DisplaySettingsDialog dialog;
         QVERIFY(dialog.ModeButton(0)->isChecked() && dialog.ModeButton(2)->isChecked());
-        QTest::mouseClick(Button(dialog, "取消"), Qt::LeftButton);
+        QTest::mouseClick(Button(dialog, u"取消"_s), Qt::LeftButton);
         QCOMPARE(folder_->Read("data/opt.ini"),
                  std::string("[SHOW]\r\nshow_title|show_standar|\r\n"));
     }
@@ -76,9 +77,9 @@ private Q_SLOTS:
         QSignalSpy saved(&OptionsSignals::Instance(), &OptionsSignals::Saved);
         {
             DisplaySettingsDialog dialog;
-            QCOMPARE(dialog.findChild<QKeySequenceEdit*>("bossKey")->keySequence(),
+            QCOMPARE(dialog.findChild<QKeySequenceEdit*>(u"bossKey"_s)->keySequence(),
                      QKeySequence(u"Ctrl+Alt+Q"_s));
-            QVERIFY(dialog.findChild<QCheckBox*>("discreet")->isChecked());
+            QVERIFY(dialog.findChild<QCheckBox*>(u"discreet"_s)->isChecked());
         }
         const struct {
             QKeySequence key;
@@ -88,8 +89,8 @@ private Q_SLOTS:
                      {QKeySequence(), true, UserOptions::kNoBossKey}};
         for (const auto& c : cases) {
             DisplaySettingsDialog dialog;
-            auto* key = dialog.findChild<QKeySequenceEdit*>("bossKey");
-            auto* discreet = dialog.findChild<QCheckBox*>("discreet");
+            auto* key = dialog.findChild<QKeySequenceEdit*>(u"bossKey"_s);
+            auto* discreet = dialog.findChild<QCheckBox*>(u"discreet"_s);
             key->setKeySequence(c.key);
             discreet->setChecked(c.discreet);
             QTest::mouseClick(Button(dialog, u"确定"_s), Qt::LeftButton);
@@ -98,8 +99,8 @@ private Q_SLOTS:
         }
         QCOMPARE(saved.count(), 2);
         DisplaySettingsDialog dialog;
-        QVERIFY(dialog.findChild<QKeySequenceEdit*>("bossKey")->keySequence().isEmpty());
-        QVERIFY(dialog.findChild<QCheckBox*>("discreet")->isChecked());
+        QVERIFY(dialog.findChild<QKeySequenceEdit*>(u"bossKey"_s)->keySequence().isEmpty());
+        QVERIFY(dialog.findChild<QCheckBox*>(u"discreet"_s)->isChecked());
         // The saved look is the program's at once.
         QVERIFY(DiscreetLook());
         SetDiscreetLook(false);
@@ -107,14 +108,14 @@ private Q_SLOTS:
 
     void recordingTheMarketIsOffUntilChecked() {
         DisplaySettingsDialog dialog;
-        auto* record = dialog.findChild<QCheckBox*>("recordMarket");
+        auto* record = dialog.findChild<QCheckBox*>(u"recordMarket"_s);
         QVERIFY(record != nullptr && !record->isChecked());
         QCOMPARE(record->text(), QStringLiteral("录制全市场分钟数据"));
         record->click();
-        QTest::mouseClick(Button(dialog, "确定"), Qt::LeftButton);
+        QTest::mouseClick(Button(dialog, u"确定"_s), Qt::LeftButton);
         QVERIFY(ReadUserOptions().recordMarket);
         DisplaySettingsDialog again;
-        QVERIFY(again.findChild<QCheckBox*>("recordMarket")->isChecked());
+        QVERIFY(again.findChild<QCheckBox*>(u"recordMarket"_s)->isChecked());
     }
 
     void theQuoteTakeOverIsOnUntilTurnedOff() {

@@ -12,6 +12,8 @@
 #include "base/gbk_text.h"
 #include "tests/support/widget_test_main.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 // The notification service of a desktop, reduced to what it was sent.
 class FakeNotifications : public QObject {
     Q_OBJECT
@@ -67,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(Serve(fake));
         notifier.Notify(Upper(), true);
         QTRY_COMPARE(fake.sent.size(), 1);
-        QCOMPARE(fake.sent[0].summary, QString("浦发银行(sh600000) 股价提醒"));
+        QCOMPARE(fake.sent[0].summary, QString(u"浦发银行(sh600000) 股价提醒"_s));
         // An action for no notification the service gave, then for its own.
         for (const uint id : {0u, 41u}) QVERIFY(Service().send(ActionInvoked(id)));
         QTRY_COMPARE(opened.count(), 1);
@@ -87,12 +89,13 @@ private Q_SLOTS:
         fall.limit = 3;
         notifier.Notify(fall, false);
         QTRY_COMPARE(fake.sent.size(), 2);
-        QCOMPARE(fake.sent[0].summary, QString("浦发银行(sh600000) 股价提醒"));
-        QCOMPARE(fake.sent[0].body, QString("现价 11.20  上限 11.00"));
-        QCOMPARE(fake.sent[0].actions.first(), QString("default"));
-        QCOMPARE(fake.sent[0].hints.value("sound-name").toString(), QString("message-new-instant"));
-        QCOMPARE(fake.sent[1].body, QString("现价 11.20  跌幅 3.00%"));
-        QVERIFY(!fake.sent[1].hints.contains("sound-name"));
+        QCOMPARE(fake.sent[0].summary, QString(u"浦发银行(sh600000) 股价提醒"_s));
+        QCOMPARE(fake.sent[0].body, QString(u"现价 11.20  上限 11.00"_s));
+        QCOMPARE(fake.sent[0].actions.first(), QString(u"default"_s));
+        QCOMPARE(fake.sent[0].hints.value(u"sound-name"_s).toString(),
+                 QString(u"message-new-instant"_s));
+        QCOMPARE(fake.sent[1].body, QString(u"现价 11.20  跌幅 3.00%"_s));
+        QVERIFY(!fake.sent[1].hints.contains(u"sound-name"_s));
 
         // The id must be known first: the notifier learns it from the reply.
         QTest::qWait(0);

@@ -29,6 +29,8 @@
 #include "watchlist_window/portfolio.h"
 #include "watchlist_window/trade_dialog.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct NoDetailWindows : DetailWindowService {
@@ -43,8 +45,8 @@ struct TradeAnswer {
     QString fee;  // empty: as worked out
 };
 
-QLineEdit* Field(QWidget& parent, const char* name) {
-    return parent.findChild<QLineEdit*>(name);
+QLineEdit* Field(QWidget& parent, QAnyStringView name) {
+    return parent.findChild<QLineEdit*>(name.toString());
 }
 
 void Type(QLineEdit* field, const QString& text) {
@@ -58,17 +60,17 @@ void AnswerTradeDialog(const TradeAnswer& answer, QString* shownFee = nullptr) {
     QTimer::singleShot(0, [answer, shownFee] {
         auto* dialog = qobject_cast<TradeDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog != nullptr);
-        if (answer.sell) dialog->findChild<QAbstractButton*>("sell")->click();
+        if (answer.sell) dialog->findChild<QAbstractButton*>(u"sell"_s)->click();
         if (!answer.date.isEmpty()) {
             Field(*dialog, "date")->setText(answer.date);
-            Field(*dialog, "time")->setText("10:00:00");
+            Field(*dialog, u"time"_s)->setText(u"10:00:00"_s);
         }
         Type(Field(*dialog, "price"), answer.price);
         Type(Field(*dialog, "quantity"), answer.quantity);
         if (shownFee != nullptr) *shownFee = Field(*dialog, "fee")->text();
         if (!answer.fee.isEmpty()) Type(Field(*dialog, "fee"), answer.fee);
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
-            if (button->text() == "确定") button->click();
+            if (button->text() == u"确定"_s) button->click();
         if (dialog->isVisible()) dialog->reject();
     });
 }
@@ -105,96 +107,98 @@ private Q_SLOTS:
             MainWindow window(Parts(quotes));
             window.show();
             Deliver(quotes, 10.5);
-            QTRY_COMPARE(Cell(window, 3, kColPrice), QString("10.50"));
+            QTRY_COMPARE(Cell(window, 3, kColPrice), QString(u"10.50"_s));
 
             // The first buy through the list's menu, dated before today.
-            QuoteListCtrl& list = *window.findChild<QuoteListCtrl*>("watchlist");
+            QuoteListCtrl& list = *window.findChild<QuoteListCtrl*>(u"watchlist"_s);
             QString fee;
             QTimer::singleShot(0, [&fee] {
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 QVERIFY(menu != nullptr);
-                QCOMPARE(menu->actions()[0]->text(), QString("记一笔交易..."));
-                AnswerTradeDialog({false, "2024-03-01", "10", "1000", {}}, &fee);
+                QCOMPARE(menu->actions()[0]->text(), QString(u"记一笔交易..."_s));
+                AnswerTradeDialog({false, u"2024-03-01"_s, u"10"_s, u"1000"_s, {}}, &fee);
                 menu->actions()[0]->trigger();
                 menu->close();
             });
             Q_EMIT list.customContextMenuRequested(
                 list.visualRect(list.Model().index(3, 1)).center());
-            QCOMPARE(fee, QString("5.10"));  // the minimum commission and the transfer fee
-            AnswerTradeDialog({false, {}, "10.2", "500", {}});
+            QCOMPARE(fee, QString(u"5.10"_s));  // the minimum commission and the transfer fee
+            AnswerTradeDialog({false, {}, u"10.2"_s, u"500"_s, {}});
             window.RecordTrade("sh600000");
-            AnswerTradeDialog({true, {}, "10.6", "1501", "8"});
+            AnswerTradeDialog({true, {}, u"10.6"_s, u"1501"_s, u"8"_s});
             window.RecordTrade("sh600000");
             QCOMPARE(messages_->texts.size(), 1);
-            QVERIFY(messages_->texts[0].startsWith("卖出数量超过持仓:"));
-            QVERIFY(messages_->texts[0].endsWith("卖出 1501 股时只持有 1500 股"));
-            AnswerTradeDialog({true, {}, "10.6", "800", "8"});
+            QVERIFY(messages_->texts[0].startsWith(u"卖出数量超过持仓:"_s));
+            QVERIFY(messages_->texts[0].endsWith(u"卖出 1501 股时只持有 1500 股"_s));
+            AnswerTradeDialog({true, {}, u"10.6"_s, u"800"_s, u"8"_s});
             window.RecordTrade("sh600000");
             QCOMPARE(messages_->texts.size(), 1);
 
             // Money in: 10005.10 + 5105.05 - (8480 - 8) = 6638.15 for 700 shares.
             const int shares = kWatchlistColumns;
-            QCOMPARE(Cell(window, 3, shares), QString("700"));
-            QCOMPARE(Cell(window, 3, shares + 1), QString("9.483"));
+            QCOMPARE(Cell(window, 3, shares), QString(u"700"_s));
+            QCOMPARE(Cell(window, 3, shares + 1), QString(u"9.483"_s));
             // 1000 x 0.5 + (500 x 0.3 - 5.05) + (800 x 0.6 - 8)
-            QTRY_COMPARE(Cell(window, 3, shares + 2), QString("1116.95"));
-            QCOMPARE(Cell(window, 3, shares + 3), QString("711.85"));
+            QTRY_COMPARE(Cell(window, 3, shares + 2), QString(u"1116.95"_s));
+            QCOMPARE(Cell(window, 3, shares + 3), QString(u"711.85"_s));
             QCOMPARE(Cell(window, 4, shares), QString());
-            QVERIFY(Totals(window).contains("总市值:<span style=\"color:#000000\">7350.00</span>"));
+            QVERIFY(
+                Totals(window).contains(u"总市值:<span style=\"color:#000000\">7350.00</span>"_s));
 
             Deliver(quotes, 11.0);
-            QTRY_COMPARE(Cell(window, 3, shares + 3), QString("1061.85"));
-            QCOMPARE(Cell(window, 3, shares + 2), QString("1866.95"));
-            QVERIFY(Totals(window).contains("总盈亏:<span style=\"color:#ff0000\">1061.85</span>"));
-            auto* positions = window.findChild<QTableView*>("positions");
+            QTRY_COMPARE(Cell(window, 3, shares + 3), QString(u"1061.85"_s));
+            QCOMPARE(Cell(window, 3, shares + 2), QString(u"1866.95"_s));
+            QVERIFY(
+                Totals(window).contains(u"总盈亏:<span style=\"color:#ff0000\">1061.85</span>"_s));
+            auto* positions = window.findChild<QTableView*>(u"positions"_s);
             QCOMPARE(positions->model()->rowCount(), 1);
-            QCOMPARE(positions->model()->index(0, 7).data().toString(), QString("1061.85"));
-            QCOMPARE(window.findChild<QTableWidget*>("trades")->rowCount(), 3);
+            QCOMPARE(positions->model()->index(0, 7).data().toString(), QString(u"1061.85"_s));
+            QCOMPARE(window.findChild<QTableWidget*>(u"trades"_s)->rowCount(), 3);
 
             Deliver(quotes, 9.0);
-            QTRY_COMPARE(Cell(window, 3, shares + 3), QString("-338.15"));
+            QTRY_COMPARE(Cell(window, 3, shares + 3), QString(u"-338.15"_s));
             QCOMPARE(positions->model()->index(0, 7).data(Qt::ForegroundRole).value<QColor>(),
                      QColor(0, 128, 0));
-            SaveGrab(window, "holdings_status");
+            SaveGrab(window, u"holdings_status"_s);
         }
         QuoteManager quotes;
         MainWindow window(Parts(quotes));
-        QCOMPARE(Cell(window, 3, kWatchlistColumns), QString("700"));
+        QCOMPARE(Cell(window, 3, kWatchlistColumns), QString(u"700"_s));
         Deliver(quotes, 11.0);
-        QTRY_COMPARE(Cell(window, 3, kWatchlistColumns + 3), QString("1061.85"));
+        QTRY_COMPARE(Cell(window, 3, kWatchlistColumns + 3), QString(u"1061.85"_s));
     }
 
     // A delete asks first; a buy that a later sell needs stays.
     void tradesAreDeletedOnlyWhenConfirmed() {
         QuoteManager quotes;
         MainWindow window(Parts(quotes));
-        AnswerTradeDialog({false, "2024-03-01", "10", "1000", {}});
+        AnswerTradeDialog({false, u"2024-03-01"_s, u"10"_s, u"1000"_s, {}});
         window.RecordTrade("sh600000");
-        AnswerTradeDialog({true, "2024-03-04", "11", "400", {}});
+        AnswerTradeDialog({true, u"2024-03-04"_s, u"11"_s, u"400"_s, {}});
         window.RecordTrade("sh600000");
-        auto& tab = *window.findChild<HoldingsTab*>("holdings");
+        auto& tab = *window.findChild<HoldingsTab*>(u"holdings"_s);
         QCOMPARE(tab.SelectedCode(), std::string("sh600000"));
-        auto* trades = window.findChild<QTableWidget*>("trades");
+        auto* trades = window.findChild<QTableWidget*>(u"trades"_s);
         QCOMPARE(trades->rowCount(), 2);
-        QCOMPARE(trades->item(1, 2)->text(), QString("卖出"));
-        QPushButton* remove = window.findChild<QPushButton*>("deleteTrade");
+        QCOMPARE(trades->item(1, 2)->text(), QString(u"卖出"_s));
+        QPushButton* remove = window.findChild<QPushButton*>(u"deleteTrade"_s);
 
         trades->selectRow(0);
         messages_->answer = false;
         remove->click();
         QCOMPARE(trades->rowCount(), 2);
-        QVERIFY(messages_->texts.last().startsWith("删除这笔交易吗?"));
+        QVERIFY(messages_->texts.last().startsWith(u"删除这笔交易吗?"_s));
         messages_->answer = true;
         remove->click();
         QCOMPARE(trades->rowCount(), 2);
         QCOMPARE(messages_->texts.last(),
-                 QString("卖出数量超过持仓:2024-03-04 10:00:00 卖出 400 股时只持有 0 股"));
+                 QString(u"卖出数量超过持仓:2024-03-04 10:00:00 卖出 400 股时只持有 0 股"_s));
         trades->selectRow(1);
         remove->click();
         QCOMPARE(trades->rowCount(), 1);
         trades->selectRow(0);
         remove->click();
-        QCOMPARE(window.findChild<QTableView*>("positions")->model()->rowCount(), 0);
+        QCOMPARE(window.findChild<QTableView*>(u"positions"_s)->model()->rowCount(), 0);
         QCOMPARE(trades->rowCount(), 0);
     }
 
@@ -204,13 +208,14 @@ private Q_SLOTS:
         MainWindow window(Parts(quotes));
         QCOMPARE(messages_->texts.size(), 1);
         const QString text = messages_->texts[0];
-        QVERIFY(text.startsWith("交易数据库 data/portfolio.db 已损坏,已改名为 portfolio_damaged_"));
-        QVERIFY(text.endsWith(".db 保留,并新建了一个空的数据库。"));
+        QVERIFY(
+            text.startsWith(u"交易数据库 data/portfolio.db 已损坏,已改名为 portfolio_damaged_"_s));
+        QVERIFY(text.endsWith(u".db 保留,并新建了一个空的数据库。"_s));
         const QString aside = text.section(QChar(0x20), 3, 3);
         QCOMPARE(home_->Read("data/" + aside.toStdString()), std::string("this is no database"));
-        AnswerTradeDialog({false, "2024-03-01", "10", "100", {}});
+        AnswerTradeDialog({false, u"2024-03-01"_s, u"10"_s, u"100"_s, {}});
         window.RecordTrade("sh600000");
-        QCOMPARE(window.findChild<QTableWidget*>("trades")->rowCount(), 1);
+        QCOMPARE(window.findChild<QTableWidget*>(u"trades"_s)->rowCount(), 1);
     }
 
     // The fee follows the figures until the user types one; faulty fields
@@ -219,21 +224,21 @@ private Q_SLOTS:
         home_->Write("data/quovix.ini",
                      "[COMMISSION_PERCENT]\r\n0.03\r\n[COMMISSION_MINIMUM]\r\n0\r\n");
         QString shown;
-        TradeDialog dialog("sh600000", "浦发银行", 0, std::nullopt, [&](const Trade& trade) {
+        TradeDialog dialog("sh600000", u"浦发银行"_s, 0, std::nullopt, [&](const Trade& trade) {
             shown = QString::fromStdString(trade.date + " " + trade.time);
             return QString();
         });
         QCOMPARE(Field(dialog, "date")->text().size(), 10);
-        Type(Field(dialog, "price"), "20");
-        Type(Field(dialog, "quantity"), "1000");
-        QCOMPARE(Field(dialog, "fee")->text(), QString("6.20"));  // 6 + 0.2
-        dialog.findChild<QAbstractButton*>("sell")->click();
-        QCOMPARE(Field(dialog, "fee")->text(), QString("16.20"));  // and 10 stamp duty
-        Type(Field(dialog, "fee"), "15.5");
-        Type(Field(dialog, "quantity"), "2000");
-        QCOMPARE(Field(dialog, "fee")->text(), QString("15.5"));  // the broker's figure stays
-        dialog.findChild<QPushButton*>("computeFee")->click();
-        QCOMPARE(Field(dialog, "fee")->text(), QString("32.40"));
+        Type(Field(dialog, u"price"_s), u"20"_s);
+        Type(Field(dialog, u"quantity"_s), u"1000"_s);
+        QCOMPARE(Field(dialog, u"fee"_s)->text(), QString(u"6.20"_s));  // 6 + 0.2
+        dialog.findChild<QAbstractButton*>(u"sell"_s)->click();
+        QCOMPARE(Field(dialog, u"fee"_s)->text(), QString(u"16.20"_s));  // and 10 stamp duty
+        Type(Field(dialog, u"fee"_s), u"15.5"_s);
+        Type(Field(dialog, u"quantity"_s), u"2000"_s);
+        QCOMPARE(Field(dialog, u"fee"_s)->text(), QString(u"15.5"_s));  // the broker's figure stays
+        dialog.findChild<QPushButton*>(u"computeFee"_s)->click();
+        QCOMPARE(Field(dialog, u"fee"_s)->text(), QString(u"32.40"_s));
 
         const struct {
             const char* field;
@@ -246,18 +251,18 @@ private Q_SLOTS:
                       {"time", "25:00:00", "时间应为HH:MM:SS,例如09:35:00"}};
         for (const auto& fault : faults) {
             const QString before = Field(dialog, fault.field)->text();
-            Field(dialog, fault.field)->setText(fault.text);
+            Field(dialog, fault.field)->setText(QString::fromUtf8(fault.text));
             for (QPushButton* button : dialog.findChildren<QPushButton*>())
-                if (button->text() == "确定") button->click();
-            QCOMPARE(messages_->texts.last(), QString(fault.message));
+                if (button->text() == u"确定"_s) button->click();
+            QCOMPARE(messages_->texts.last(), QString::fromUtf8(fault.message));
             Field(dialog, fault.field)->setText(before);
         }
         QVERIFY(shown.isEmpty());
-        Field(dialog, "date")->setText("2024-03-15");
-        Field(dialog, "time")->setText("09:35:00");
+        Field(dialog, u"date"_s)->setText(u"2024-03-15"_s);
+        Field(dialog, u"time"_s)->setText(u"09:35:00"_s);
         for (QPushButton* button : dialog.findChildren<QPushButton*>())
-            if (button->text() == "确定") button->click();
-        QCOMPARE(shown, QString("2024-03-15 09:35:00"));
+            if (button->text() == u"确定"_s) button->click();
+        QCOMPARE(shown, QString(u"2024-03-15 09:35:00"_s));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
@@ -267,9 +272,9 @@ private Q_SLOTS:
         QuoteManager quotes;
         auto window = std::make_unique<MainWindow>(Parts(quotes));
         auto& portfolio = *window->findChild<Portfolio*>();
-        AnswerTradeDialog({false, "2024-03-01", "10.123", "1000", "5.1"});
+        AnswerTradeDialog({false, u"2024-03-01"_s, u"10.123"_s, u"1000"_s, u"5.1"_s});
         window->RecordTrade("sh600000");
-        AnswerTradeDialog({true, "2024-03-02", "11", "300", {}});
+        AnswerTradeDialog({true, u"2024-03-02"_s, u"11"_s, u"300"_s, {}});
         window->RecordTrade("sh600000");
         const QString file = QString::fromStdString(*home_ / "trades.csv");
         portfolio.ExportTo(file);
@@ -282,11 +287,11 @@ private Q_SLOTS:
         auto& restored = *again.findChild<Portfolio*>();
         restored.ImportFrom(file);
         QCOMPARE(messages_->texts.last(),
-                 QString("导入 2 笔交易\n第4行 sh600000,2024-03-02: 不足7项"));
+                 QString(u"导入 2 笔交易\n第4行 sh600000,2024-03-02: 不足7项"_s));
         QVERIFY(restored.Book().AllTrades() == exported);
         restored.ImportFrom(file);
-        QVERIFY(messages_->texts.last().startsWith("导入 0 笔交易\n第2行 "));
-        QVERIFY(messages_->texts.last().contains(": 已有相同的交易\n第3行 "));
+        QVERIFY(messages_->texts.last().startsWith(u"导入 0 笔交易\n第2行 "_s));
+        QVERIFY(messages_->texts.last().contains(u": 已有相同的交易\n第3行 "_s));
     }
 
 private:
@@ -295,14 +300,14 @@ private:
     }
 
     static QString Cell(MainWindow& window, int row, int column) {
-        return window.findChild<QuoteListCtrl*>("watchlist")
+        return window.findChild<QuoteListCtrl*>(u"watchlist"_s)
             ->Model()
             .index(row, column)
             .data()
             .toString();
     }
     static QString Totals(MainWindow& window) {
-        return window.findChild<QLabel*>("portfolioTotals")->text();
+        return window.findChild<QLabel*>(u"portfolioTotals"_s)->text();
     }
     // A quote of sh600000 (previous close 10.00) as if the poll had stored it.
     static void Deliver(QuoteManager& quotes, double price) {

@@ -51,10 +51,9 @@
 #include "watchlist_window/stock_edit_dialog.h"
 #include "watchlist_window/watchlist_tab.h"
 
-namespace fs = std::filesystem;
 using namespace Qt::Literals::StringLiterals;
 
-using namespace Qt::Literals::StringLiterals;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -83,15 +82,15 @@ QPushButton* Button(QWidget& parent, const QString& caption) {
 }
 
 void PressOk(StockEditDialog& dialog) {
-    Button(dialog, "确定")->click();
+    Button(dialog, u"确定"_s)->click();
 }
 
-QLineEdit* Field(QWidget& parent, const char* name) {
-    return parent.findChild<QLineEdit*>(name);
+QLineEdit* Field(QWidget& parent, QAnyStringView name) {
+    return parent.findChild<QLineEdit*>(name.toString());
 }
 
 QuoteListCtrl* List(MainWindow& window) {
-    return window.findChild<QuoteListCtrl*>("watchlist");
+    return window.findChild<QuoteListCtrl*>(u"watchlist"_s);
 }
 
 // The popup that shows entry, or none.
@@ -104,7 +103,7 @@ AlertPopup* PopupOf(const std::string& entry) {
 }
 
 bool AlertPending(MainWindow& window) {
-    return window.findChild<QTimer*>("alertTimer")->isActive();
+    return window.findChild<QTimer*>(u"alertTimer"_s)->isActive();
 }
 
 }  // namespace
@@ -160,24 +159,25 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(List(window)->Model().rowCount(), 5);
-        QCOMPARE(Cell(window, 3, kColCode), QString("sh600000"));
-        QCOMPARE(Cell(window, 3, kColIndustry), QString("银行"));
-        QTRY_COMPARE(Cell(window, 3, kColPrice), QString("10.50"));
-        QTRY_COMPARE(Cell(window, 4, kColPrice), QString("9.50"));
-        QCOMPARE(Cell(window, 4, kColChange), QString("-5.00%"));
-        QTRY_VERIFY(window.findChild<OwnerDrawButton*>("ticker0")->text().startsWith(
-            "沪指:\t10.50000\t10.00000"));
-        QVERIFY(Field(window, "pollStatus")->text().startsWith("实时数据 "));
+        QCOMPARE(Cell(window, 3, kColCode), QString(u"sh600000"_s));
+        QCOMPARE(Cell(window, 3, kColIndustry), QString(u"银行"_s));
+        QTRY_COMPARE(Cell(window, 3, kColPrice), QString(u"10.50"_s));
+        QTRY_COMPARE(Cell(window, 4, kColPrice), QString(u"9.50"_s));
+        QCOMPARE(Cell(window, 4, kColChange), QString(u"-5.00%"_s));
+        QTRY_VERIFY(window.findChild<OwnerDrawButton*>(u"ticker0"_s)
+                        ->text()
+                        .startsWith(u"沪指:\t10.50000\t10.00000"_s));
+        QVERIFY(Field(window, u"pollStatus"_s)->text().startsWith(u"实时数据 "_s));
         // The freshness shows the time of the prices, not the machine's, with
         // the room its text needs at the right, beside the tickers.
-        auto* state = window.findChild<QLabel*>("pollState");
-        QTRY_COMPARE(state->text(), QString("实时数据 10:00:00"));
+        auto* state = window.findChild<QLabel*>(u"pollState"_s);
+        QTRY_COMPARE(state->text(), QString(u"实时数据 10:00:00"_s));
         ExpectRoomFor(*state, window);
         // The main-force feed's figures arrive at the end of its cycle.
         directory_.ApplyMainForceRecord("600000", "-20000");
         feed.MainForceCycleEnded(true);
-        QTRY_COMPARE(Cell(window, 3, kColMainForce), QString("-2.00万"));
-        SaveGrab(window, "main_window");
+        QTRY_COMPARE(Cell(window, 3, kColMainForce), QString(u"-2.00万"_s));
+        SaveGrab(window, u"main_window"_s);
     }
 
     // The discreet look of data/quovix.ini: not one red or green pixel in the
@@ -207,46 +207,46 @@ private Q_SLOTS:
         MainWindow window(Parts(quotes));
         window.show();
         AnswerEditDialog([](StockEditDialog& dialog) {
-            Field(dialog, "code")->setText("600036");
-            QCOMPARE(Field(dialog, "name")->text(), QString("招商银行"));
-            Field(dialog, "lower")->setText("9.5");
-            Field(dialog, "upper")->setText("11");
+            Field(dialog, u"code"_s)->setText(u"600036"_s);
+            QCOMPARE(Field(dialog, u"name"_s)->text(), QString(u"招商银行"_s));
+            Field(dialog, u"lower"_s)->setText(u"9.5"_s);
+            Field(dialog, u"upper"_s)->setText(u"11"_s);
             PressOk(dialog);
         });
-        Button(window, "加入自选")->click();
+        Button(window, u"加入自选"_s)->click();
         QCOMPARE(List(window)->SelectedRow(), 5);
         const std::string added = Line("sh600036#招商银行#9.50#11.00#");
         const std::string pufa = Line("sh600000#浦发银行#9.50#11.00#"),
                           pingan = Line("sz000001#平安银行");
         QCOMPARE(home_->Read("gplist.ini"), kBegin + pufa + pingan + added + kEnd);
 
-        Button(window, "上移")->click();
+        Button(window, u"上移"_s)->click();
         QCOMPARE(List(window)->SelectedRow(), 4);
         QCOMPARE(home_->Read("gplist.ini"), kBegin + pufa + added + pingan + kEnd);
-        Button(window, "下移")->click();
+        Button(window, u"下移"_s)->click();
         QCOMPARE(home_->Read("gplist.ini"), kBegin + pufa + pingan + added + kEnd);
 
         List(window)->SelectRow(3);
         AnswerEditDialog([](StockEditDialog& dialog) {
-            QCOMPARE(dialog.windowTitle(), QString("修改参数"));
-            QCOMPARE(Field(dialog, "code")->text(), QString("sh600000"));
-            Field(dialog, "upper")->setText("12");
+            QCOMPARE(dialog.windowTitle(), QString(u"修改参数"_s));
+            QCOMPARE(Field(dialog, u"code"_s)->text(), QString(u"sh600000"_s));
+            Field(dialog, u"upper"_s)->setText(u"12"_s);
             PressOk(dialog);
         });
-        Button(window, "提醒设置")->click();
+        Button(window, u"提醒设置"_s)->click();
         const std::string modified = Line("sh600000#浦发银行#9.50#12.00#");
         QCOMPARE(home_->Read("gplist.ini"), kBegin + modified + pingan + added + kEnd);
 
         List(window)->SelectRow(4);
-        Button(window, "删除自选")->click();
+        Button(window, u"删除自选"_s)->click();
         QCOMPARE(home_->Read("gplist.ini"), kBegin + modified + added + kEnd);
         QCOMPARE(List(window)->Model().rowCount(), 5);
         QVERIFY(messages_->texts.isEmpty());
 
         List(window)->clearSelection();
-        Button(window, "提醒设置")->click();
-        Button(window, "查看分时图")->click();
-        QCOMPARE(messages_->texts, (QStringList{"请选择股票", "请选择股票"}));
+        Button(window, u"提醒设置"_s)->click();
+        Button(window, u"查看分时图"_s)->click();
+        QCOMPARE(messages_->texts, (QStringList{u"请选择股票"_s, u"请选择股票"_s}));
     }
 
     // The list's menu opens the drawn chart of the row under the pointer.
@@ -279,15 +279,15 @@ private Q_SLOTS:
         QuoteManager quotes;
         MainWindow window(Parts(quotes));
         window.show();
-        QTRY_COMPARE(Cell(window, 3, kColPrice), QString("10.50"));
+        QTRY_COMPARE(Cell(window, 3, kColPrice), QString(u"10.50"_s));
         SetPrice("sh600036", 12.0);
         AnswerEditDialog([](StockEditDialog& dialog) {
-            Field(dialog, "code")->setText("600036");
-            Field(dialog, "upper")->setText("11");
+            Field(dialog, u"code"_s)->setText(u"600036"_s);
+            Field(dialog, u"upper"_s)->setText(u"11"_s);
             PressOk(dialog);
         });
-        Button(window, "加入自选")->click();
-        QTRY_COMPARE(Cell(window, 5, kColPrice), QString("12.00"));
+        Button(window, u"加入自选"_s)->click();
+        QTRY_COMPARE(Cell(window, 5, kColPrice), QString(u"12.00"_s));
         QTRY_VERIFY(PopupOf(Gbk("sh600036#招商银行#0.00#11.00#")) != nullptr);
         delete PopupOf(Gbk("sh600036#招商银行#0.00#11.00#"));
     }
@@ -307,10 +307,10 @@ private Q_SLOTS:
         window.show();
         QTRY_COMPARE(messages_->texts, QStringList{full});
         AnswerEditDialog([](StockEditDialog& dialog) {
-            Field(dialog, "code")->setText("600036");
+            Field(dialog, u"code"_s)->setText(u"600036"_s);
             PressOk(dialog);
         });
-        Button(window, "加入自选")->click();
+        Button(window, u"加入自选"_s)->click();
         QCOMPARE(messages_->texts, (QStringList{full, full}));
     }
 
@@ -351,15 +351,15 @@ private Q_SLOTS:
         moving_ = true;
         QuoteManager quotes;
         MainWindow window(Parts(quotes));
-        auto* state = window.findChild<QLabel*>("pollState");
-        QTRY_VERIFY(state->text().startsWith("实时数据 "));
-        QVERIFY(!state->text().contains("--"));
+        auto* state = window.findChild<QLabel*>(u"pollState"_s);
+        QTRY_VERIFY(state->text().startsWith(u"实时数据 "_s));
+        QVERIFY(!state->text().contains(u"--"_s));
         silent_ = true;
-        QTRY_VERIFY_WITH_TIMEOUT(state->text().startsWith("行情中断 最后更新 "), 20000);
-        QVERIFY(state->styleSheet().contains("gray"));
+        QTRY_VERIFY_WITH_TIMEOUT(state->text().startsWith(u"行情中断 最后更新 "_s), 20000);
+        QVERIFY(state->styleSheet().contains(u"gray"_s));
         ExpectRoomFor(*state, window);
         silent_ = false;
-        QTRY_VERIFY_WITH_TIMEOUT(state->text().startsWith("实时数据 "), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(state->text().startsWith(u"实时数据 "_s), 20000);
         QVERIFY(state->styleSheet().isEmpty());
     }
 
@@ -379,11 +379,11 @@ private Q_SLOTS:
         auto* tabs = window.findChild<TabStrip*>();
         QTest::mouseMove(tabs, QPoint(397, 11));
         QTest::mouseClick(tabs, Qt::LeftButton, {}, QPoint(397, 11));
-        auto* records = window.findChild<QTreeWidget*>("records");
+        auto* records = window.findChild<QTreeWidget*>(u"records"_s);
         QVERIFY(records != nullptr);
         QTRY_COMPARE(records->topLevelItemCount(), 1);
-        QCOMPARE(records->topLevelItem(0)->text(1), QString("sz000001"));
-        QCOMPARE(records->topLevelItem(0)->text(4), QString("跌幅 3.00%"));
+        QCOMPARE(records->topLevelItem(0)->text(1), QString(u"sz000001"_s));
+        QCOMPARE(records->topLevelItem(0)->text(4), QString(u"跌幅 3.00%"_s));
         delete PopupOf(entry);
     }
 
@@ -431,18 +431,19 @@ private Q_SLOTS:
             window.findChild<WatchlistTab*>()->ExportTo(QString::fromStdString(*home_ / "out.txt"));
         }
         QCOMPARE(QString::fromStdString(home_->Read("out.txt")),
-                 QString("sh600000,浦发银行,9.50,11.00\nsz000001,平安银行,0.00,0.00\n"));
+                 QString(u"sh600000,浦发银行,9.50,11.00\nsz000001,平安银行,0.00,0.00\n"_s));
         home_->Write("gplist.ini", kBegin + kEnd);
         home_->Write("in.txt", home_->Read("out.txt") + "sz000001\nnonsense\n");
         QuoteManager quotes;
         MainWindow window(Parts(quotes));
         window.findChild<WatchlistTab*>()->ImportFrom(QString::fromStdString(*home_ / "in.txt"));
-        QCOMPARE(messages_->texts,
-                 QStringList{
-                     "导入 2 只股票\n第3行 sz000001: 已在自选股中\n第4行 nonsense: 不是股票代码"});
+        QCOMPARE(
+            messages_->texts,
+            QStringList{
+                u"导入 2 只股票\n第3行 sz000001: 已在自选股中\n第4行 nonsense: 不是股票代码"_s});
         QCOMPARE(home_->Read("gplist.ini"), kBegin + Line("sh600000#浦发银行#9.50#11.00#") +
                                                 Line("sz000001#平安银行#0.00#0.00#") + kEnd);
-        QTRY_COMPARE(Cell(window, 4, kColPrice), QString("9.50"));
+        QTRY_COMPARE(Cell(window, 4, kColPrice), QString(u"9.50"_s));
     }
 
     // A volume-ratio setting reads the ratio the list shows and fires at the
@@ -453,7 +454,7 @@ private Q_SLOTS:
         QuoteManager quotes;
         MainWindow window(Parts(quotes));
         window.show();
-        QTRY_COMPARE(Cell(window, 3, kColPrice), QString("10.50"));
+        QTRY_COMPARE(Cell(window, 3, kColPrice), QString(u"10.50"_s));
         const std::string entry = Gbk("sh600000#浦发银行#9.50#11.00#");
         QVERIFY(PopupOf(entry) == nullptr);
         window.findChild<WatchlistTab*>()->ShowFigures("sh600000", DayFigures{0, 0, 3.5, 0});
@@ -465,19 +466,20 @@ private Q_SLOTS:
     void codeBoxRules() {
         QuoteManager quotes;
         MainWindow window(Parts(quotes));
-        QCOMPARE(Field(window, "codeBox")->text(), QString("输入股票代码"));
+        QCOMPARE(Field(window, u"codeBox"_s)->text(), QString(u"输入股票代码"_s));
         struct Case {
             QString typed;
             QString opens;
         };
-        for (const Case& c : {Case{"输入股票代码", ""}, Case{"SZ000001", "sz000001#打开股票"},
-                              Case{"12345a", ""}, Case{"600000", "sh600000#打开股票"}}) {
+        for (const Case& c :
+             {Case{u"输入股票代码"_s, u""_s}, Case{u"SZ000001"_s, u"sz000001#打开股票"_s},
+              Case{u"12345a"_s, u""_s}, Case{u"600000"_s, u"sh600000#打开股票"_s}}) {
             messages_->Clear();
             opened_.clear();
             Field(window, "codeBox")->setText(c.typed);
-            Button(window, "打开股票")->click();
+            Button(window, u"打开股票"_s)->click();
             if (c.opens.isEmpty()) {
-                QCOMPARE(messages_->texts, QStringList{"请输入6位数字的股票代码"});
+                QCOMPARE(messages_->texts, QStringList{u"请输入6位数字的股票代码"_s});
                 QVERIFY(opened_.isEmpty());
             } else {
                 QVERIFY(messages_->texts.isEmpty());
@@ -485,8 +487,8 @@ private Q_SLOTS:
             }
         }
         opened_.clear();
-        window.findChild<OwnerDrawButton*>("ticker2")->click();
-        QCOMPARE(opened_, QStringList{"sz399006#打开股票"});
+        window.findChild<OwnerDrawButton*>(u"ticker2"_s)->click();
+        QCOMPARE(opened_, QStringList{u"sz399006#打开股票"_s});
     }
 
     // A price beyond a limit opens the popup; later alerts raise the same
@@ -499,12 +501,12 @@ private Q_SLOTS:
         Deliver(quotes, "sh600000", 11.2);
         QTRY_VERIFY(PopupOf(entry) != nullptr);
         AlertPopup* popup = PopupOf(entry);
-        QCOMPARE(popup->windowTitle(), QString("浦发银行(sh600000) 股价提醒"));
-        QVERIFY(popup->findChild<QPlainTextEdit*>("alertText")
+        QCOMPARE(popup->windowTitle(), QString(u"浦发银行(sh600000) 股价提醒"_s));
+        QVERIFY(popup->findChild<QPlainTextEdit*>(u"alertText"_s)
                     ->toPlainText()
-                    .startsWith("浦发银行(sh600000) \n当前股价己小于设定的最小值"));
+                    .startsWith(u"浦发银行(sh600000) \n当前股价己小于设定的最小值"_s));
         QVERIFY(popup->windowFlags() & Qt::WindowStaysOnTopHint);
-        SaveGrab(*popup, "alert_popup");
+        SaveGrab(*popup, u"alert_popup"_s);
         Deliver(quotes, "sh600000", 9.4);
         QTRY_VERIFY(AlertPending(window));
         QTRY_VERIFY(!AlertPending(window));
@@ -512,12 +514,12 @@ private Q_SLOTS:
         QVERIFY(popup->isVisible());
 
         opened_.clear();
-        popup->findChild<QPushButton*>("openChart")->click();
-        QCOMPARE(opened_, QStringList{"sh600000#打开股票"});
+        popup->findChild<QPushButton*>(u"openChart"_s)->click();
+        QCOMPARE(opened_, QStringList{u"sh600000#打开股票"_s});
         QVERIFY(!(popup->windowFlags() & Qt::WindowStaysOnTopHint));
 
-        popup->findChild<QCheckBox*>("stopAlerts")->click();
-        QVERIFY(!popup->findChild<QCheckBox*>("stopAlerts")->isEnabled());
+        popup->findChild<QCheckBox*>(u"stopAlerts"_s)->click();
+        QVERIFY(!popup->findChild<QCheckBox*>(u"stopAlerts"_s)->isEnabled());
         QCOMPARE(home_->Read("gplist.ini"),
                  kBegin + Line("sh600000#浦发银行") + Line("sz000001#平安银行") + kEnd);
         QPointer<AlertPopup> closing = popup;
@@ -525,7 +527,7 @@ private Q_SLOTS:
         QTRY_VERIFY(closing.isNull());
         QVERIFY(PopupOf(entry) == nullptr);
         Deliver(quotes, "sh600000", 12);
-        QTRY_COMPARE(Cell(window, 3, kColPrice), QString("12.00"));
+        QTRY_COMPARE(Cell(window, 3, kColPrice), QString(u"12.00"_s));
         QVERIFY(!AlertPending(window));
     }
 
@@ -557,14 +559,14 @@ private Q_SLOTS:
         QuoteManager quotes;
         MainWindow window(Parts(quotes));
         window.show();
-        auto* snapshot = window.findChild<QPushButton*>("snapshotButton");
-        auto* log = window.findChild<QListWidget*>("logList");
+        auto* snapshot = window.findChild<QPushButton*>(u"snapshotButton"_s);
+        auto* log = window.findChild<QListWidget*>(u"logList"_s);
         QVERIFY(snapshot->focusPolicy() & Qt::TabFocus);
         QCOMPARE(snapshot->width(), 0);
         snapshot->setFocus();
         QTest::keyClick(snapshot, Qt::Key_Space);
         QTRY_COMPARE(log->count(), 1);
-        QCOMPARE(log->currentItem()->text(), QString("获取完成"));
+        QCOMPARE(log->currentItem()->text(), QString(u"获取完成"_s));
         const std::string file = home_->Read("gpdata2/股票监测列表_" + ChinaDateToday() + ".txt");
         QVERIFY(file.find("hq_str_sh600000") != std::string::npos);
         QVERIFY(snapshot->isEnabled());
@@ -585,7 +587,7 @@ private Q_SLOTS:
             QTRY_COMPARE(finished.count(), 1);
         }
         QCOMPARE(QString::fromStdString(home_->Read("data/genconfig.ini")),
-                 QString("[RECT]\r\n100,50,600,450\r\n"));
+                 QString(u"[RECT]\r\n100,50,600,450\r\n"_s));
         {
             QuoteManager quotes;
             MainWindow window(Parts(quotes));
@@ -633,7 +635,7 @@ private:
     static void ExpectRoomFor(const QLabel& state, MainWindow& window) {
         QVERIFY(state.width() >= state.sizeHint().width());
         QVERIFY(state.geometry().right() < window.width());
-        QVERIFY(window.findChild<OwnerDrawButton*>("ticker2")->geometry().right() < state.x());
+        QVERIFY(window.findChild<OwnerDrawButton*>(u"ticker2"_s)->geometry().right() < state.x());
     }
 
     static QString Cell(MainWindow& window, int row, int column) {

@@ -22,8 +22,8 @@ void Click(QDialog& dialog, const QString& caption) {
     }
 }
 
-QLineEdit* Field(QDialog& dialog, const char* name) {
-    return dialog.findChild<QLineEdit*>(name);
+QLineEdit* Field(QDialog& dialog, QAnyStringView name) {
+    return dialog.findChild<QLineEdit*>(name.toString());
 }
 
 }  // namespace
@@ -41,18 +41,18 @@ private Q_SLOTS:
 
     void typingShowsTheNameAndRefusesLetters() {
         StockEditDialog dialog(StockEditMode::kAdd, "", directory_);
-        QCOMPARE(dialog.windowTitle(), QString("增加股票"));
-        QCOMPARE(Field(dialog, "lower")->text(), QString("0"));
-        SaveGrab(dialog, "stock_edit_dialog");
-        QTest::keyClicks(Field(dialog, "code"), "60000");
+        QCOMPARE(dialog.windowTitle(), QString(u"增加股票"_s));
+        QCOMPARE(Field(dialog, u"lower"_s)->text(), QString(u"0"_s));
+        SaveGrab(dialog, u"stock_edit_dialog"_s);
+        QTest::keyClicks(Field(dialog, u"code"_s), u"60000"_s);
         QCOMPARE(Field(dialog, "name")->text(), QString());
         QTest::keyClick(Field(dialog, "code"), Qt::Key_0);
-        QCOMPARE(Field(dialog, "name")->text(), QString("浦发银行"));
+        QCOMPARE(Field(dialog, u"name"_s)->text(), QString(u"浦发银行"_s));
         QTest::keyClick(Field(dialog, "code"), Qt::Key_Backspace);
         QTest::keyClick(Field(dialog, "code"), Qt::Key_A);
-        QCOMPARE(messages_, QStringList{"请输入6位数字的股票代码"});
+        QCOMPARE(messages_, QStringList{u"请输入6位数字的股票代码"_s});
         QCOMPARE(Field(dialog, "name")->text(), QString());
-        Click(dialog, "确定");
+        Click(dialog, u"确定"_s);
         QCOMPARE(messages_.size(), 2);
         QVERIFY(dialog.Result().empty());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
@@ -60,17 +60,17 @@ private Q_SLOTS:
 
     void addModePrefillsSixDigits() {
         StockEditDialog dialog(StockEditMode::kAdd, "sh600000", directory_);
-        QCOMPARE(Field(dialog, "code")->text(), QString("600000"));
-        QCOMPARE(Field(dialog, "name")->text(), QString("浦发银行"));
+        QCOMPARE(Field(dialog, u"code"_s)->text(), QString(u"600000"_s));
+        QCOMPARE(Field(dialog, u"name"_s)->text(), QString(u"浦发银行"_s));
     }
 
     void modifyingNothingGivesTheEntryBack() {
         const std::string entry = Gbk("sh600000#改过的名#9.5#11#");
         StockEditDialog dialog(StockEditMode::kModify, entry, directory_);
-        QCOMPARE(dialog.windowTitle(), QString("修改参数"));
-        QCOMPARE(Field(dialog, "code")->text(), QString("sh600000"));
-        QCOMPARE(Field(dialog, "name")->text(), QString("改过的名"));
-        Click(dialog, "确定");
+        QCOMPARE(dialog.windowTitle(), QString(u"修改参数"_s));
+        QCOMPARE(Field(dialog, u"code"_s)->text(), QString(u"sh600000"_s));
+        QCOMPARE(Field(dialog, u"name"_s)->text(), QString(u"改过的名"_s));
+        Click(dialog, u"确定"_s);
         QCOMPARE(dialog.Result(), Gbk("sh600000#改过的名#9.50#11.00#"));
         QVERIFY(messages_.isEmpty());
     }
