@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/simulated_day.h"
 #include "detail_window/kline_series.h"
 #include "kline/kline_cache.h"
 #include "kline/kline_readers.h"
@@ -12,20 +13,10 @@
 
 namespace {
 
-const PriceModel& Model() {
-    static const StockUniverse universe(7);
-    static const PriceModel model(universe);
-    return model;
-}
-
-MarketMoment AfterTheClose() {
-    return MomentAt(ParseMarketTime("2026-12-16 16:00:00").value());
-}
-
 // The Shanghai index has the longest history of the market.
 const std::string& EastMoney5000() {
-    static const std::string answer =
-        EastMoneyKlineAnswer(Model(), {"1.000001", "101", "1", "0", 5000}, AfterTheClose());
+    static const std::string answer = EastMoneyKlineAnswer(
+        SimulatedModel(), {"1.000001", "101", "1", "0", 5000}, AfterTheClose());
     return answer;
 }
 
@@ -38,15 +29,15 @@ void BM_ReadEastMoney5000Days(benchmark::State& state) {
 BENCHMARK(BM_ReadEastMoney5000Days)->Unit(benchmark::kMillisecond);
 
 void BM_ReadTencent640Days(benchmark::State& state) {
-    const std::string answer =
-        TencentKlineAnswer(Model(), TencentQueryOf("sh600519,day,,,640,qfq"), AfterTheClose());
+    const std::string answer = TencentKlineAnswer(
+        SimulatedModel(), TencentQueryOf("sh600519,day,,,640,qfq"), AfterTheClose());
     for (auto _ : state) benchmark::DoNotOptimize(ParseTencentKlines(answer));
 }
 BENCHMARK(BM_ReadTencent640Days)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSina1023Days(benchmark::State& state) {
     const std::string answer =
-        SinaKlineAnswer(Model(), {"sh600519", "240", "", "", 1023}, AfterTheClose());
+        SinaKlineAnswer(SimulatedModel(), {"sh600519", "240", "", "", 1023}, AfterTheClose());
     for (auto _ : state) benchmark::DoNotOptimize(ParseSinaKlines(answer));
 }
 BENCHMARK(BM_ReadSina1023Days)->Unit(benchmark::kMicrosecond);

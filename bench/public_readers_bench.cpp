@@ -4,24 +4,15 @@
 
 #include <string>
 
+#include "bench/simulated_day.h"
 #include "detail_window/public_flow_reader.h"
 #include "detail_window/public_minutes_reader.h"
 #include "tools/market/public_minutes.h"
 
 namespace {
 
-const PriceModel& Model() {
-    static const StockUniverse universe(7);
-    static const PriceModel model(universe);
-    return model;
-}
-
-MarketMoment AfterTheClose() {
-    return MomentAt(ParseMarketTime("2026-12-16 16:00:00").value());
-}
-
 void BM_ReadTencentDay(benchmark::State& state) {
-    const std::string answer = TencentMinuteAnswer(Model(), "sh600519", AfterTheClose());
+    const std::string answer = TencentMinuteAnswer(SimulatedModel(), "sh600519", AfterTheClose());
     for (auto _ : state) {
         MinuteSeries day;
         benchmark::DoNotOptimize(ReadTencentMinutes(answer, "sh600519", day));
@@ -31,7 +22,7 @@ void BM_ReadTencentDay(benchmark::State& state) {
 BENCHMARK(BM_ReadTencentDay);
 
 void BM_ReadEastMoneyTrendsDay(benchmark::State& state) {
-    const std::string answer = EastMoneyTrendsAnswer(Model(), "1.600519", AfterTheClose());
+    const std::string answer = EastMoneyTrendsAnswer(SimulatedModel(), "1.600519", AfterTheClose());
     for (auto _ : state) {
         MinuteSeries day;
         benchmark::DoNotOptimize(ReadEastMoneyTrends(answer, "sh600519", day));
