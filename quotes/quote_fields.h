@@ -23,9 +23,18 @@ public:
     // False once every field has been read ("a,b" has two fields, "" one).
     bool HasMore() const { return !done_; }
 
+    // Eight bytes at a time: the texts read (a time stamp, a trade) are long.
     std::string_view Text() {
         const char* const start = at_;
         const char* p = at_;
+        for (; end_ - p >= 8; p += 8) {
+            const std::uint64_t marks = DelimiterBytes(p);
+            if (marks != 0) {
+                p += std::countr_zero(marks) / 8;
+                Advance(p);
+                return {start, static_cast<std::size_t>(p - start)};
+            }
+        }
         while (p < end_ && *p != delimiter_) ++p;
         Advance(p);
         return {start, static_cast<std::size_t>(p - start)};
@@ -66,7 +75,8 @@ public:
         const Decimal number = ReadDecimal();
         if (!number.plain) return done_ ? 0 : ParseDouble(Text());
         Advance(number.stop);
-        const double value = static_cast<double>(number.digits) / kPowersOfTen[number.fraction];
+        const double value = static_cast<double>(static_cast<std::int64_t>(number.digits)) /
+                             kPowersOfTen[number.fraction];
         return number.negative ? -value : value;
     }
     // ParseInt's value of the field.
@@ -117,8 +127,9 @@ private:
         }
         number.digits = digits;
         number.stop = p;
-        number.plain =
-            !done_ && (p == end_ || *p == delimiter_) && count > 0 && count <= kMaxPlainDigits;
+        // Past the last field at_ is the end, whose byte is no digit: count is 0.
+        number.plain = static_cast<unsigned>(count - 1) < unsigned{kMaxPlainDigits} &&
+                       (*p == delimiter_ || p == end_);
         return number;
     }
 

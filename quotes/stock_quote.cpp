@@ -56,7 +56,7 @@ std::string NewestQuoteTime(std::string_view answer) {
     return newestTime;
 }
 
-bool StockQuote::ParseQuoteLine(const std::string& line) {
+bool StockQuote::ParseQuoteLine(std::string_view line) {
     std::string_view lineCode, payload;
     if (!SplitQuoteLine(line, lineCode, payload)) {
         Reset();

@@ -29,7 +29,7 @@ public:
     // Clears name, numbers and levels; code, time and updateCount stay.
     void Reset();
     // Parses a line and takes its code; false when the line has not two double quotes.
-    bool ParseQuoteLine(const std::string& line);
+    bool ParseQuoteLine(std::string_view line);
     // Parses into a minute slot: stores only when code equals label. True whenever
     // both double quotes were found; clearFirst resets the record first.
     bool ParseQuoteLineAt(const std::string& line, const std::string& label, bool clearFirst);

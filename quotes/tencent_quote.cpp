@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "base/text_lines.h"
 #include "quotes/quote_fields.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr double kSharesPerLot = 100;
+constexpr int kSharesPerLot = 100;
 constexpr double kYuanPerUnit = 10000;  // the amount field counts 10,000 yuan
 
 // "v_" + code + "=" before the first double quote, the payload up to the
@@ -54,13 +55,14 @@ double AmountOfTrade(std::string_view trade) {
 // amount per unit is about the price, which only shares give (the minute
 // service counts STAR shares so). An index's amount is no price times its
 // volume: lots.
-double SharesPerUnit(const StockQuote& quote, double units) {
+int SharesPerUnit(const StockQuote& quote, double units) {
     if (IsMarketIndexCode(quote.code) || units <= 0 || quote.price <= 0) return kSharesPerLot;
     return quote.amount / units > quote.price * 10 ? kSharesPerLot : 1;
 }
 
-int LevelVolume(int units, double sharesPerUnit) {
-    return static_cast<int>(std::clamp(units * sharesPerUnit, double{INT_MIN}, double{INT_MAX}));
+int LevelVolume(int units, int sharesPerUnit) {
+    return static_cast<int>(std::clamp(std::int64_t{units} * sharesPerUnit, std::int64_t{INT_MIN},
+                                       std::int64_t{INT_MAX}));
 }
 
 // Fields after the code, in the order they come. False when the line is not
@@ -70,19 +72,21 @@ bool StoreTencentFields(QuoteFields& f, StockQuote& quote, QuoteExtras& extras) 
     quote.prevClose = f.Number();  // 4
     quote.open = f.Number();       // 5
     const double volumeUnits = f.Number();
-    f.Skip(2);  // 7 outer, 8 inner
-    int bookUnits[10];
-    for (std::size_t level = 0; level < 10; ++level) {  // 9-18 bids, 19-28 asks
-        quote.levels[level].price = f.Number();
-        bookUnits[level] = f.Integer();
+    f.Skip(2);                                // 7 outer, 8 inner
+    for (QuoteLevel& level : quote.levels) {  // 9-18 bids, 19-28 asks, volumes in units
+        level.price = f.Number();
+        level.volume = f.Integer();
     }
-    f.Skip();                                                                // 29 last trades
-    if (!SplitStamp(f.Text(), extras.date, quote.time)) quote.time.clear();  // 30
-    f.Skip(2);                                                               // 31 change, 32 %
-    quote.high = f.Number();                                                 // 33
-    quote.low = f.Number();                                                  // 34
-    quote.amount = AmountOfTrade(f.Text());                                  // 35
-    f.Skip();                                                                // 36 volume again
+    f.Skip();                                              // 29 last trades
+    if (!SplitStamp(f.Text(), extras.date, quote.time)) {  // 30
+        quote.time.clear();
+        extras.date.clear();
+    }
+    f.Skip(2);                               // 31 change, 32 %
+    quote.high = f.Number();                 // 33
+    quote.low = f.Number();                  // 34
+    quote.amount = AmountOfTrade(f.Text());  // 35
+    f.Skip();                                // 36 volume again
     if (!f.HasMore()) return false;
     if (quote.amount > 0)
         f.Skip();  // 37, the same rounded to 10,000 yuan
@@ -96,10 +100,11 @@ bool StoreTencentFields(QuoteFields& f, StockQuote& quote, QuoteExtras& extras) 
 
     // No trade yet today: no price, as the first service gives none.
     if (!(quote.high > 0)) quote.price = 0;
-    const double sharesPerUnit = SharesPerUnit(quote, volumeUnits);
+    const int sharesPerUnit = SharesPerUnit(quote, volumeUnits);
     quote.volume = volumeUnits * sharesPerUnit;
-    for (std::size_t level = 0; level < 10; ++level)
-        quote.levels[level].volume = LevelVolume(bookUnits[level], sharesPerUnit);
+    if (sharesPerUnit != 1)
+        for (QuoteLevel& level : quote.levels)
+            level.volume = LevelVolume(level.volume, sharesPerUnit);
     return true;
 }
 
@@ -122,12 +127,21 @@ std::vector<std::string> TencentQuoteRequests(const std::string& serviceRoot,
 // answer stay in registers.
 [[gnu::flatten]] bool ParseTencentQuoteLine(std::string_view line, StockQuote& quote,
                                             QuoteExtras& extras) {
-    quote.Reset();
-    extras = QuoteExtras{};
+    // A whole line sets every field; any other is cleared here or below.
+    const auto clear = [&] {
+        quote.Reset();
+        extras = QuoteExtras{};
+    };
     std::string_view code, payload;
-    if (!SplitTencentLine(line, code, payload)) return false;
+    if (!SplitTencentLine(line, code, payload)) {
+        clear();
+        return false;
+    }
     quote.code.assign(code);
-    if (!IsWellFormedStockCode(quote.code)) return false;
+    if (!IsWellFormedStockCode(quote.code)) {
+        clear();
+        return false;
+    }
     ++quote.updateCount;
     QuoteFields f(payload, '~');
     f.Skip();  // 0 market
@@ -135,11 +149,10 @@ std::vector<std::string> TencentQuoteRequests(const std::string& serviceRoot,
     const bool whole =
         f.Text() == code.substr(2) && StoreTencentFields(f, quote, extras);  // 2 six digits
     if (!whole) {
-        const std::string name = std::move(quote.name);
-        quote.Reset();
-        quote.name = name;
+        std::string name = std::move(quote.name);
+        clear();
+        quote.name = std::move(name);
         quote.time.clear();
-        extras = QuoteExtras{};
     }
     return true;
 }

@@ -69,3 +69,43 @@ TEST(QuoteFieldsTest, GbkTextKeepsTrailBytesThatLookLikeTheDelimiter) {
         EXPECT_FALSE(fields.HasMore());
     }
 }
+
+TEST(QuoteFieldsTest, EveryFormOfNumberReadsAsTheGeneralParsersReadIt) {
+    const std::string forms[] = {"0",
+                                 "-0",
+                                 "7",
+                                 "-1.5",
+                                 "5.",
+                                 ".5",
+                                 "-.5",
+                                 "-",
+                                 ".",
+                                 "1e3",
+                                 "1.2.3",
+                                 "+3",
+                                 " 4",
+                                 "abc",
+                                 "12abc",
+                                 "",
+                                 "00012",
+                                 "2147483647",
+                                 "2147483648",
+                                 "-2147483649",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "1.23456789012345",
+                                 "0.000000000000001"};
+    std::string payload;
+    for (const std::string& form : forms) payload += form + "~";
+    payload.pop_back();
+    const std::string line = payload + "\";";
+    const std::string_view text(line.data(), payload.size());
+    QuoteFields numbers(text, '~'), integers(text, '~');
+    for (const std::string& form : forms) {
+        SCOPED_TRACE(form);
+        EXPECT_EQ(numbers.Number(), ParseDouble(form));
+        EXPECT_EQ(integers.Integer(), ParseInt(form));
+    }
+    EXPECT_FALSE(numbers.HasMore());
+    EXPECT_EQ(numbers.Number(), 0);
+}

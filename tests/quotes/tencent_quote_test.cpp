@@ -191,6 +191,15 @@ TEST(TencentQuoteTest, OddFieldsReadAsTheFirstServicesDo) {
         EXPECT_EQ(quote->amount, c.amount);
         EXPECT_EQ(quote->time, c.time);
         EXPECT_EQ(quote->high, 7.75);
+        // Read after a whole line into the same records, as a whole answer is:
+        // nothing of the line before stays.
+        StockQuote reused;
+        QuoteExtras extras;
+        ASSERT_TRUE(ParseTencentQuoteLine(TencentLine({}), reused, extras));
+        ASSERT_TRUE(ParseTencentQuoteLine(c.line, reused, extras));
+        EXPECT_EQ(reused.volume, c.volume);
+        EXPECT_EQ(reused.time, c.time);
+        EXPECT_EQ(extras.date.empty(), c.time.empty());
     }
 }
 
