@@ -79,6 +79,24 @@ public:
                              kPowersOfTen[number.fraction];
         return number.negative ? -value : value;
     }
+    // Integer, for a field whose length differs from line to line (a book's
+    // volumes in shares): one to seven digits are read from the eight bytes
+    // at the field, without a branch on their count that a processor would
+    // guess wrong. A field of a digit or two reads faster with Integer.
+    int WideInteger() {
+        if (end_ - at_ >= 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, at_, 8);
+            const int count = LeadingDigitCount(chunk);
+            const char* const stop = at_ + count;
+            if (count > 0 && count < 8 && *stop == delimiter_) {
+                Advance(stop);
+                return static_cast<int>(ValueOfLeadingDigits(chunk, count));
+            }
+        }
+        return Integer();
+    }
+
     // ParseInt's value of the field.
     int Integer() {
         const Decimal number = ReadDecimal();
@@ -105,6 +123,27 @@ private:
         std::uint64_t digits = 0;
         const char* stop = nullptr;  // the byte after the number
     };
+
+    // How many of the eight bytes of chunk, first to last, are digits before
+    // any other byte. Per byte: the high nibble of a digit is 3, and adding 6
+    // keeps it 3. A carry out of a byte that is no digit spoils only the
+    // bytes after it.
+    static int LeadingDigitCount(std::uint64_t chunk) {
+        constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3333333333333333;
+        const std::uint64_t misses =
+            ((chunk & kHigh) | (((chunk + 0x0606060606060606) & kHigh) >> 4)) ^ kThrees;
+        return std::countr_zero(misses) / 8;
+    }
+
+    // The value of the first count (1 to 7) digits of chunk: moved to the top
+    // bytes, zeros before them, and added in pairs, fours and eights.
+    static std::uint64_t ValueOfLeadingDigits(std::uint64_t chunk, int count) {
+        std::uint64_t digits = (chunk & 0x0F0F0F0F0F0F0F0F) << (8 * (8 - count));
+        digits = digits * 10 + (digits >> 8);
+        return (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+                (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+               32;
+    }
 
     // 0-9 for a digit, 10 or more for any other byte.
     static unsigned DigitValue(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }

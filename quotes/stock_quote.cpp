@@ -93,7 +93,7 @@ bool StockQuote::ParseQuoteLineAt(const std::string& line, const std::string& la
     volume = f.Number();
     amount = f.Number();
     for (QuoteLevel& level : levels) {
-        level.volume = f.Integer();
+        level.volume = f.WideInteger();
         level.price = f.Number();
     }
     f.Skip();

@@ -47,10 +47,12 @@ TEST(QuoteFieldsTest, SkipsAndReadsEveryFieldAsFieldListCutsIt) {
         QuoteFields numbers(payload, delimiter);
         for (int i = 0; i <= count; ++i) {
             SCOPED_TRACE(i);
-            if (i % 2 == 0)
+            if (i % 3 == 0)
                 EXPECT_EQ(numbers.Number(), ParseDouble(expected[i]));
-            else
+            else if (i % 3 == 1)
                 EXPECT_EQ(numbers.Integer(), ParseInt(expected[i]));
+            else
+                EXPECT_EQ(numbers.WideInteger(), ParseInt(expected[i]));
         }
     }
 }
@@ -100,11 +102,12 @@ TEST(QuoteFieldsTest, EveryFormOfNumberReadsAsTheGeneralParsersReadIt) {
     payload.pop_back();
     const std::string line = payload + "\";";
     const std::string_view text(line.data(), payload.size());
-    QuoteFields numbers(text, '~'), integers(text, '~');
+    QuoteFields numbers(text, '~'), integers(text, '~'), wide(text, '~');
     for (const std::string& form : forms) {
         SCOPED_TRACE(form);
         EXPECT_EQ(numbers.Number(), ParseDouble(form));
         EXPECT_EQ(integers.Integer(), ParseInt(form));
+        EXPECT_EQ(wide.WideInteger(), ParseInt(form));
     }
     EXPECT_FALSE(numbers.HasMore());
     EXPECT_EQ(numbers.Number(), 0);
