@@ -75,6 +75,7 @@ public:
         const Decimal number = ReadDecimal();
         if (!number.plain) return done_ ? 0 : ParseDouble(Text());
         Advance(number.stop);
+        // At most fifteen digits: the signed conversion, one instruction.
         const double value = static_cast<double>(static_cast<std::int64_t>(number.digits)) /
                              kPowersOfTen[number.fraction];
         return number.negative ? -value : value;
