@@ -76,9 +76,8 @@ public:
         if (!number.plain) return done_ ? 0 : ParseDouble(Text());
         Advance(number.stop);
         // At most fifteen digits: the signed conversion, one instruction.
-        const double value = static_cast<double>(static_cast<std::int64_t>(number.digits)) /
-                             kPowersOfTen[number.fraction];
-        return number.negative ? -value : value;
+        return static_cast<double>(static_cast<std::int64_t>(number.digits)) /
+               kPowersOfTen[number.fraction];
     }
     // Integer, for a field whose length differs from line to line (a book's
     // volumes in shares): one to seven digits are read from the eight bytes
@@ -104,8 +103,7 @@ public:
         if (!number.plain || number.point || number.digits > INT32_MAX)
             return done_ ? 0 : ParseInt(Text());
         Advance(number.stop);
-        const auto value = static_cast<int>(number.digits);
-        return number.negative ? -value : value;
+        return static_cast<int>(number.digits);
     }
 
 private:
@@ -113,12 +111,13 @@ private:
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-    // A plain decimal, [-]digits[.digits] with 1 to 15 digits, that fills its
+    // A plain decimal, digits[.digits] with 1 to 15 digits, that fills its
     // field: the exact integer of its digits divided by an exact power of ten
-    // is the correctly rounded value, the one ParseDouble gives.
+    // is the correctly rounded value, the one ParseDouble gives. The fields
+    // read are prices and amounts: a sign is rare enough for the general
+    // parser to read.
     struct Decimal {
         bool plain = false;
-        bool negative = false;
         bool point = false;
         int fraction = 0;  // digits after the point
         std::uint64_t digits = 0;
@@ -152,8 +151,6 @@ private:
     Decimal ReadDecimal() const {
         Decimal number;
         const char* p = at_;
-        number.negative = *p == '-';
-        if (number.negative) ++p;
         const char* const whole = p;
         std::uint64_t digits = 0;
         for (unsigned d; (d = DigitValue(*p)) < 10; ++p) digits = digits * 10 + d;
