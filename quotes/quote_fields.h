@@ -15,7 +15,7 @@
 class QuoteFields {
 public:
     // The byte after the payload (its closing double quote, or the delimiter
-    // of an outer field) must be readable and no digit, "." or "-": it ends
+    // of an outer field) must be readable and no digit or ".": it ends
     // every number, so the loops over digits need no other bound.
     QuoteFields(std::string_view payload, char delimiter)
         : at_(payload.data()), end_(payload.data() + payload.size()), delimiter_(delimiter) {}
@@ -114,8 +114,8 @@ private:
     // A plain decimal, digits[.digits] with 1 to 15 digits, that fills its
     // field: the exact integer of its digits divided by an exact power of ten
     // is the correctly rounded value, the one ParseDouble gives. The fields
-    // read are prices and amounts: a sign is rare enough for the general
-    // parser to read.
+    // read are prices, volumes and amounts: a sign is rare enough for the
+    // general parser to read.
     struct Decimal {
         bool plain = false;
         bool point = false;
